@@ -1,0 +1,213 @@
+// The editor's text-window kit.
+//
+// Owns the 80x25 screen model (one code-page-437 byte and one PC attribute byte
+// per cell), the window stack, text output, the key reader with its hot-key list,
+// line input, one-key choices, menus, the file picker, the printer file and the
+// DOS-flavoured file helpers. A back end (terminal or headless) shows the cells
+// and supplies the keys; nothing above the kit touches either directly.
+//
+// May call: the C and C++ standard libraries, POSIX, and (in the terminal back
+// end only) ncursesw. Nothing of the editor.
+//
+// Coordinates are 0-based (row, column). Screen positions are absolute; window
+// positions count from the window's first inner cell (inside the border).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace kit {
+
+// ---------------------------------------------------------------- screen model
+constexpr int screen_rows = 25;
+constexpr int screen_cols = 80;
+
+struct cell {
+    uint8_t ch;   // code page 437
+    uint8_t attr; // low nibble foreground (bit 3 bright), bits 4-6 background, bit 7 blink
+};
+
+// Whole-screen copy; nullptr when no memory can be had. Release with delete[].
+cell* save_screen();
+void restore_screen(const cell* saved);
+void clear_screen(uint8_t attr);
+cell cell_at(int row, int col);
+
+// Hardware cursor, absolute screen position.
+void get_hw_cursor(int& row, int& col);
+void set_hw_cursor(int row, int col);
+// Hiding remembers the current shape; showing brings that shape back.
+void hide_cursor();
+void show_cursor();
+bool cursor_hidden();
+
+// ---------------------------------------------------------------- windows
+using window_handle = int; // 0 = the window could not be opened
+
+// Result codes of window operations.
+enum status : int {
+    ok = 0,
+    no_window_open = 4,  // an operation needed an active window and none exists
+    cannot_open = 5,     // a window could not be opened (out of memory, bad rectangle)
+};
+
+enum border_style : int { border_single = 0, border_double = 1, border_single_v_double_h = 3, border_none = 5 };
+
+// Opens a window on top of the stack, makes it active with its cursor at (0, 0)
+// and its text attribute = interior_attr. Saves the cells beneath it.
+window_handle open_window(int top, int left, int bottom, int right, int style,
+                          uint8_t border_attr, uint8_t interior_attr);
+// Shadow in 0x07 over the two columns right of the active window and the row
+// below it (characters kept). The cells beneath it are restored on close.
+int shadow_window();
+// Title centred in the top border of the active window.
+int title_window(const char* title, uint8_t attr);
+// Closes the active window, restores what lay beneath it and its shadow, and
+// makes the window below it active. no_window_open when there is none.
+int close_window();
+void close_all_windows();
+int activate_window(window_handle handle);
+window_handle active_window(); // 0 when none is open
+int last_status();             // result of the last window operation
+
+// ---------------------------------------------------------------- text output
+// All in the active window, at its cursor, clipped to its interior.
+int set_cursor(int row, int col);
+void get_cursor(int& row, int& col);
+int set_text_attr(uint8_t attr);
+uint8_t text_attr();
+// Writes text, interpreting '\n' (to column 0 of the next row), '\b' (one column
+// back) and ESC 'A' <attr> (switch the text attribute).
+int put_text(const char* text);
+int print_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Plain text, no control codes, at the cursor; the cursor moves past it.
+int put_plain(const char* text);
+// Centred on a window row: starts at width/2 - length/2. Cursor does not move.
+int put_centred(int row, uint8_t attr, const char* text);
+// Right-justified so that the last character stands at window column last_col.
+int put_right(int row, int last_col, uint8_t attr, const char* text);
+// Clears from the cursor to the row's right edge in the current text attribute.
+int clear_to_eol();
+// Recolours count cells from the cursor, keeping their characters.
+int recolour(int count, uint8_t attr);
+// Window position -> absolute screen position of the active window.
+void window_origin(int& top, int& left);
+
+// ---------------------------------------------------------------- keys
+// BIOS key words: scan code * 256 + character code.
+namespace key {
+constexpr uint16_t esc = 0x011B, enter = 0x1C0D, backspace = 0x0E08;
+constexpr uint16_t up = 0x4800, down = 0x5000, left = 0x4B00, right = 0x4D00;
+constexpr uint16_t home = 0x4700, end = 0x4F00, alt_x = 0x2D00;
+} // namespace key
+
+inline char key_char(uint16_t key_word) { return static_cast<char>(key_word & 0xFF); }
+
+struct hot_key {
+    uint16_t key;
+    void (*run)();
+};
+struct hot_key_list {
+    const hot_key* keys = nullptr;
+    int count = 0;
+};
+// Replaces the hot-key list and returns the one it replaces.
+hot_key_list replace_hot_keys(hot_key_list list);
+
+// The one key reader behind every wait of the kit: a key in the hot-key list
+// runs its function (cursor shape and position kept across it) and is dropped.
+uint16_t read_key();
+bool key_waiting();
+void discard_keys();
+
+// ---------------------------------------------------------------- input
+enum input_end : int { input_enter = 0, input_esc = 1, input_up = 0x70 };
+
+// Masked line input at the cursor of the active window. A mask is optional
+// blanks, an optional 'prompt' in single quotes (shown), then one class letter
+// per input position:
+//   W  any character but ; , = + < > | / [ ] and "
+//   F  file-name characters: as W, and not * ? \ either
+//   H  a hexadecimal digit
+// Backspace removes the last character. Enter ends the input (input_enter);
+// Esc ends it with an empty buffer (input_esc). With up_down set, Down ends it
+// as Enter does and Up ends it with input_up. buf holds size bytes.
+int input_line(char* buf, int size, const char* mask, bool up_down = false);
+
+// Waits for one key of `choices` (letters in either case), echoes it in upper
+// case at the cursor and returns it. Enter gives and echoes `default_choice`;
+// Esc returns 0 and echoes nothing; other keys are ignored.
+char choose_key(const char* choices, char default_choice);
+
+// ---------------------------------------------------------------- menus
+struct menu_item {
+    const char* text;
+    int row, col;                  // in the menu window
+    char quick;                    // shown at its first exact occurrence; typed in either case
+    int tag;
+    std::function<void()> before;  // on being highlighted
+    std::function<void()> select;  // on Enter or its quick-select character
+    std::function<void()> after;   // on being left
+};
+
+struct menu_def {
+    int top, left, bottom, right, style;
+    uint8_t border_attr, interior_attr;
+    uint8_t text_attr, quick_attr, bar_attr;
+    bool horizontal;               // horizontal: Left/Right move; vertical: Up/Down move
+    int first;                     // index highlighted when the menu opens
+    const menu_item* items;
+    int count;
+};
+
+// Opens the menu's window, runs it until Esc, closes the window and makes the
+// previously active window active again. Moves wrap at both ends; Home and End
+// go to the first and last item. Returns -1 after Esc, or a failure status.
+int run_menu(const menu_def& menu);
+
+// ---------------------------------------------------------------- file picker
+struct picker_def {
+    int top, left, bottom, right, style;
+    uint8_t attr, bar_attr;
+    const char* pattern;            // "*.*", "*.BMP": matched ignoring case
+    std::function<void()> on_open;  // run after its window opens
+};
+// Directories first, then matching files, each group sorted by name; choosing
+// a directory descends, ".." goes up. Returns the chosen file's full path, or
+// "" after Esc (or when nothing can be listed).
+std::string pick_file(const picker_def& picker);
+
+// ---------------------------------------------------------------- printer
+// printf-style text appended to $BIOSEDIT_PRN, or to "BIOSEDIT.PRN" in the
+// current directory; a carriage return is sent before each line feed.
+int printer_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---------------------------------------------------------------- files
+// fopen with DOS meanings: '\' separates directories; a file without write
+// permission is read-only for everyone (root too); names with * or ? cannot be
+// created; a name not found as typed opens the one file of its directory that
+// matches it ignoring case. New files get the name as given.
+FILE* dos_fopen(const char* name, const char* mode);
+int dos_remove(const char* name);
+// Closes every stream the kit opened and that is still open.
+void dos_close_all();
+
+// ---------------------------------------------------------------- back ends
+// Terminal: ncursesw on the controlling terminal. Refuses a terminal smaller
+// than 80x25 with a message and exit status 1 before anything is drawn. The
+// terminal is given back on every way the process ends.
+void start_terminal();
+// Headless, for tests: keys come from a queue; an empty queue ends the test.
+void start_headless();
+// Thrown by read_key() in the headless back end when the queue is empty.
+struct out_of_keys {};
+void push_keys(std::initializer_list<uint16_t> keys);
+void push_text(const char* text); // printable characters as key words
+std::string screen_text();        // 25 lines of 80 characters, '\n' after each
+std::string row_text(int row);
+// Ends the process after giving the terminal back (exit runs atexit handlers).
+[[noreturn]] void end_process(int status);
+
+} // namespace kit
