@@ -1,4 +1,108 @@
+// Drawing and editing fields, and the page window with its edit loop.
 #include "settings/form.h"
 
-// The pages arrive with the form engine; until then the bar returns at once.
-int setup_bar() { return -1; }
+#include <cstdio>
+#include <cstring>
+
+kit::window_handle page_window;
+kit::window_handle saved_window;
+int hex_digits;
+
+namespace {
+
+[[noreturn]] void end_with_error(int error) {
+    kit::end_process(error);
+}
+
+// Shown for a value that names no entry of its list.
+constexpr const char* no_such_option = "???";
+
+// Page window: screen rows 3-23, columns 3-76; fields use its rows 0-18.
+constexpr int page_top = 3, page_left = 3, page_bottom = 23, page_right = 76;
+constexpr uint8_t page_attr = 0x1F;
+
+const char* option_text(const field_record& field) {
+    for (int i = 0; field.options && field.options[i]; ++i)
+        if (i == *field.value) return field.options[i];
+    return no_such_option;
+}
+
+int edit_hex(const field_record& field) {
+    kit::set_cursor(field.row, field.value_col);
+    kit::recolour(hex_digits + 1, form_attr::editing);
+    kit::set_cursor(field.row, field.value_col);
+    char buf[10] = {};
+    int status = field_entry(buf, hex_digits == 3 ? "HHH" : "HHHH");
+    if (is_hex_digit(buf)) *field.value = parse_hex(buf);
+    return status;
+}
+
+} // namespace
+
+void (*form_fatal)(int error) = end_with_error;
+
+void draw_field(const field_record& field) {
+    kit::set_cursor(field.row, field.label_col);
+    kit::set_text_attr(field.kind == text_field ? form_attr::text_line : form_attr::label);
+    kit::put_plain(field.label);
+    kit::set_cursor(field.row, field.value_col);
+    kit::set_text_attr(form_attr::value);
+    if (field.kind == option_field) {
+        kit::put_plain(option_text(field));
+    } else if (field.kind == hex_field) {
+        char text[8];
+        snprintf(text, sizeof text, hex_digits == 3 ? "%3Xh" : "%4Xh", *field.value);
+        kit::put_plain(text);
+    }
+}
+
+int edit_field(const field_record& field) {
+    if (field.kind == option_field) {
+        int status;
+        int chosen = field_picker(field.row, field.value_col, form_attr::editing, field.options,
+                                  *field.value, status);
+        if (chosen != -1) *field.value = static_cast<uint16_t>(chosen);
+        return status;
+    }
+    if (field.kind == hex_field) return edit_hex(field);
+    return form_next;
+}
+
+void draw_page(const field_record* fields, int count) {
+    saved_window = kit::active_window();
+    page_window = kit::open_window(page_top, page_left, page_bottom, page_right,
+                                   kit::border_single_v_double_h, page_attr, page_attr);
+    if (page_window == 0) form_fatal(0);
+    for (int i = 0; i < count; ++i)
+        draw_field(fields[i]);
+    kit::activate_window(saved_window);
+}
+
+void run_page(const field_record* fields, int count, int clear_rest) {
+    kit::activate_window(page_window);
+    for (int i = 0; i < count; ++i)
+        draw_field(fields[i]);
+    int current = 0;
+    int status = form_next;
+    for (;;) {
+        const field_record& field = fields[current];
+        // A text field passes the last status on, so the walk keeps its direction.
+        if (field.kind != text_field) status = edit_field(field);
+        draw_field(field);
+        if (clear_rest == 1 && field.kind == option_field) kit::clear_to_eol();
+        if (status == form_next) {
+            current = current + 1 == count ? 0 : current + 1;
+        } else if (status == form_prev) {
+            current = current == 0 ? count - 1 : current - 1;
+        } else {
+            break;
+        }
+    }
+    kit::activate_window(saved_window);
+}
+
+void close_page() {
+    kit::activate_window(page_window);
+    kit::close_window();
+    page_window = 0;
+}
