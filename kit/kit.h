@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace kit {
@@ -49,16 +50,21 @@ using window_handle = int; // 0 = the window could not be opened
 // Result codes of window operations.
 enum status : int {
     ok = 0,
-    no_window_open = 4,  // an operation needed an active window and none exists
-    cannot_open = 5,     // a window could not be opened (out of memory, bad rectangle)
+    no_window_open = 4, // an operation needed an active window and none exists
+    cannot_open = 5,    // a window could not be opened (out of memory, bad rectangle)
 };
 
-enum border_style : int { border_single = 0, border_double = 1, border_single_v_double_h = 3, border_none = 5 };
+enum border_style : int {
+    border_single = 0,
+    border_double = 1,
+    border_single_v_double_h = 3,
+    border_none = 5
+};
 
 // Opens a window on top of the stack, makes it active with its cursor at (0, 0)
 // and its text attribute = interior_attr. Saves the cells beneath it.
-window_handle open_window(int top, int left, int bottom, int right, int style,
-                          uint8_t border_attr, uint8_t interior_attr);
+window_handle open_window(int top, int left, int bottom, int right, int style, uint8_t border_attr,
+                          uint8_t interior_attr);
 // Shadow in 0x07 over the two columns right of the active window and the row
 // below it (characters kept). The cells beneath it are restored on close.
 int shadow_window();
@@ -101,9 +107,12 @@ namespace key {
 constexpr uint16_t esc = 0x011B, enter = 0x1C0D, backspace = 0x0E08;
 constexpr uint16_t up = 0x4800, down = 0x5000, left = 0x4B00, right = 0x4D00;
 constexpr uint16_t home = 0x4700, end = 0x4F00, alt_x = 0x2D00;
+constexpr uint16_t page_up = 0x4900, page_down = 0x5100, del = 0x5300, tab = 0x0F09;
 } // namespace key
 
-inline char key_char(uint16_t key_word) { return static_cast<char>(key_word & 0xFF); }
+inline char key_char(uint16_t key_word) {
+    return static_cast<char>(key_word & 0xFF);
+}
 
 struct hot_key {
     uint16_t key;
@@ -132,8 +141,10 @@ enum input_end : int { input_enter = 0, input_esc = 1, input_up = 0x70 };
 //   F  file-name characters: as W, and not * ? \ either
 //   H  a hexadecimal digit
 // Backspace removes the last character. Enter ends the input (input_enter);
-// Esc ends it with an empty buffer (input_esc). With up_down set, Down ends it
-// as Enter does and Up ends it with input_up. buf holds size bytes.
+// Esc ends it with an empty buffer (input_esc). With up_down set (the form's
+// field entry), Down ends it as Enter does, Up ends it with input_up, and Esc
+// keeps what was typed. Typed characters echo in the window's text attribute;
+// the field is not cleared first. buf holds size bytes.
 int input_line(char* buf, int size, const char* mask, bool up_down = false);
 
 // Waits for one key of `choices` (letters in either case), echoes it in upper
@@ -144,20 +155,20 @@ char choose_key(const char* choices, char default_choice);
 // ---------------------------------------------------------------- menus
 struct menu_item {
     const char* text;
-    int row, col;                  // in the menu window
-    char quick;                    // shown at its first exact occurrence; typed in either case
+    int row, col; // in the menu window
+    char quick;   // shown at its first exact occurrence; typed in either case
     int tag;
-    std::function<void()> before;  // on being highlighted
-    std::function<void()> select;  // on Enter or its quick-select character
-    std::function<void()> after;   // on being left
+    std::function<void()> before; // on being highlighted
+    std::function<void()> select; // on Enter or its quick-select character
+    std::function<void()> after;  // on being left
 };
 
 struct menu_def {
     int top, left, bottom, right, style;
     uint8_t border_attr, interior_attr;
     uint8_t text_attr, quick_attr, bar_attr;
-    bool horizontal;               // horizontal: Left/Right move; vertical: Up/Down move
-    int first;                     // index highlighted when the menu opens
+    bool horizontal; // horizontal: Left/Right move; vertical: Up/Down move
+    int first;       // index highlighted when the menu opens
     const menu_item* items;
     int count;
 };
@@ -171,8 +182,8 @@ int run_menu(const menu_def& menu);
 struct picker_def {
     int top, left, bottom, right, style;
     uint8_t attr, bar_attr;
-    const char* pattern;            // "*.*", "*.BMP": matched ignoring case
-    std::function<void()> on_open;  // run after its window opens
+    const char* pattern;           // "*.*", "*.BMP": matched ignoring case
+    std::function<void()> on_open; // run after its window opens
 };
 // Directories first, then matching files, each group sorted by name; choosing
 // a directory descends, ".." goes up. Returns the chosen file's full path, or
@@ -190,6 +201,9 @@ int printer_print(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // created; a name not found as typed opens the one file of its directory that
 // matches it ignoring case. New files get the name as given.
 FILE* dos_fopen(const char* name, const char* mode);
+// Closes a stream of dos_fopen (use it instead of fclose for those streams).
+int dos_fclose(FILE* stream);
+// remove with the same name rules; a file without write permission is kept (EACCES).
 int dos_remove(const char* name);
 // Closes every stream the kit opened and that is still open.
 void dos_close_all();
@@ -200,11 +214,17 @@ void dos_close_all();
 // terminal is given back on every way the process ends.
 void start_terminal();
 // Headless, for tests: keys come from a queue; an empty queue ends the test.
+// Resets all kit state: screen cleared to 0x07 blanks, no windows, no hot
+// keys, cursor at (0, 0) and shown.
 void start_headless();
 // Thrown by read_key() in the headless back end when the queue is empty.
 struct out_of_keys {};
+// Keys typed as the program waits for them, one by one.
 void push_keys(std::initializer_list<uint16_t> keys);
-void push_text(const char* text); // printable characters as key words
+// Keys already waiting in the keyboard buffer: discard_keys() drops these
+// (and only these); read_key() takes them before the pushed ones.
+void push_typeahead(std::initializer_list<uint16_t> keys);
+void push_text(const char* text); // characters as key words with their scan codes
 std::string screen_text();        // 25 lines of 80 characters, '\n' after each
 std::string row_text(int row);
 // Ends the process after giving the terminal back (exit runs atexit handlers).
