@@ -1,0 +1,16 @@
+// Name rules shared by the DOS file helpers and the file picker.
+#pragma once
+
+#include <string>
+
+namespace kit::detail {
+// '\' becomes '/'.
+std::string slashes(const char* name);
+// The path with every component that does not exist as typed replaced by the
+// one entry of its directory matching it ignoring case (kept when none or
+// several match).
+std::string resolve_case(const std::string& path);
+// Shell-style match of * and ? ignoring case; a trailing ".*" also matches a
+// name without a dot, as "*.*" matches every file.
+bool matches(const char* pattern, const char* name);
+} // namespace kit::detail
