@@ -1,0 +1,21 @@
+// vortatrm, the serial flash loader.
+//
+// One run carries a burner program and a firmware image to the target board
+// over "COM1": it waits for the ROM monitor's sign-on, switches both ends to
+// 38400 bits per second, asks for the download address ("dls"), sends the
+// burner by Ymodem ("yload", ymodem.h), starts it ("g"), sends the image to it
+// as simple packets (sp_sender.h), then sends "db" and "d" and sets both ends
+// back to 9600. The monitor's output is echoed to the console as it arrives.
+//
+// Owns: the run and its exit status, the monitor dialogue (monitor.h), the
+// serial primitives (serial_io.h), both senders. Calls only the port layer
+// (port.h), whose host implementation is port_posix.cpp, and the C library.
+#pragma once
+
+// Exit statuses of a run.
+constexpr int exit_flashed = 0;     // burner sent and started, every image packet taken
+constexpr int exit_no_monitor = 1;  // usage, port or sign-on failure: the target untouched
+constexpr int exit_not_flashed = 2; // failed after the monitor answered
+
+// The whole run on the port set in `port` (serial_io.h); returns the exit status.
+int loader_run(int argc, char** argv);

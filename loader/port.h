@@ -1,0 +1,62 @@
+// The serial operations the loader asks of its host, as one table of operations.
+//
+// The loader's logic calls only these; each host implements them in one file
+// (port_posix.cpp for termios), and the tests use a fake with virtual time
+// (testing/fake_port.h). Every operation that can fail returns false and
+// leaves the host's error code for last_error(), as the loader prints it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class parity_kind : uint8_t { none, odd, even };
+
+// The line format fields the loader sets; a host keeps every other field of
+// its own settings (flow control, modem lines, special characters) as it is.
+struct line_settings {
+    uint32_t speed;    // bits per second
+    uint8_t data_bits; // 5 to 8
+    parity_kind parity;
+    uint8_t stop_bits; // 1 or 2
+    bool discard_null; // drop received NUL bytes
+};
+
+// Time-outs in milliseconds. A read of n bytes ends after
+// read_total_multiplier * n + read_total_constant ms, or after a gap of
+// read_interval ms between two bytes; all three zero means wait for the bytes.
+struct port_timeouts {
+    uint32_t read_interval;
+    uint32_t read_total_multiplier;
+    uint32_t read_total_constant;
+    uint32_t write_total_multiplier;
+    uint32_t write_total_constant;
+};
+
+class serial_port {
+  public:
+    virtual ~serial_port() = default;
+
+    // Opens the named port for exclusive, ordinary (blocking) reads and writes.
+    virtual bool open(const char* name) = 0;
+    // One line naming the device and the reason the last open failed.
+    virtual std::string open_failure_detail() = 0;
+
+    virtual bool get_line(line_settings& settings) = 0;
+    virtual bool set_line(const line_settings& settings) = 0;
+    virtual bool get_timeouts(port_timeouts& timeouts) = 0;
+    virtual bool set_timeouts(const port_timeouts& timeouts) = 0;
+
+    // Reads up to n bytes within the read time-outs; got is how many came
+    // (0 with a true result is an empty read).
+    virtual bool read(uint8_t* buffer, size_t n, size_t& got) = 0;
+    virtual bool write(const uint8_t* buffer, size_t n, size_t& written) = 0;
+
+    virtual void sleep(uint32_t ms) = 0;
+    virtual int last_error() = 0;
+    // The last failed operation was interrupted rather than refused.
+    virtual bool last_error_is_aborted() = 0;
+};
+
+// The host's implementation, not yet open.
+serial_port& host_serial_port();
