@@ -157,59 +157,48 @@ constexpr int window_count = 4;
 
 // Memory window n at 18 + 6n: base word, size word, then a word of page (bits
 // 0-11, across both bytes), data width (12) and a flag (13).
-constexpr layout_row mem_window_row(int n, int field) {
+constexpr std::array<layout_row, 5> mem_window_layout(int n) {
     const int at = 18 + 6 * n;
     mem_window_values& w = v.mem_window[n];
-    switch (field) {
-    case 0:
-        return word_field(at, 0, 16, &w.base);
-    case 1:
-        return word_field(at + 2, 0, 16, &w.size);
-    case 2:
-        return word_field(at + 4, 0, 12, &w.page);
-    case 3:
-        return word_field(at + 4, 12, 1, &w.width);
-    default:
-        return word_field(at + 4, 13, 1, &w.flag13);
-    }
+    return {{
+        word_field(at, 0, 16, &w.base),
+        word_field(at + 2, 0, 16, &w.size),
+        word_field(at + 4, 0, 12, &w.page),
+        word_field(at + 4, 12, 1, &w.width),
+        word_field(at + 4, 13, 1, &w.flag13),
+    }};
 }
-constexpr int mem_window_rows = 5;
 
 // I/O window n at 42 + 3n: base word, then a byte of size (bits 0-3), state
 // (4), level (5), data width (6) and access (7).
-constexpr layout_row io_window_row(int n, int field) {
+constexpr std::array<layout_row, 6> io_window_layout(int n) {
     const int at = 42 + 3 * n;
     io_window_values& w = v.io_window[n];
-    switch (field) {
-    case 0:
-        return word_field(at, 0, 16, &w.base);
-    case 1:
-        return byte_field(at + 2, 0, 4, &w.size);
-    case 2:
-        return byte_field(at + 2, 4, 1, &w.state);
-    case 3:
-        return byte_field(at + 2, 5, 1, &w.level);
-    case 4:
-        return byte_field(at + 2, 6, 1, &w.width);
-    default:
-        return byte_field(at + 2, 7, 1, &w.access);
-    }
+    return {{
+        word_field(at, 0, 16, &w.base),
+        byte_field(at + 2, 0, 4, &w.size),
+        byte_field(at + 2, 4, 1, &w.state),
+        byte_field(at + 2, 5, 1, &w.level),
+        byte_field(at + 2, 6, 1, &w.width),
+        byte_field(at + 2, 7, 1, &w.access),
+    }};
 }
-constexpr int io_window_rows = 6;
 
 constexpr std::size_t layout_size =
-    std::size(fixed_rows) + window_count * (mem_window_rows + io_window_rows);
+    std::size(fixed_rows) +
+    window_count * (mem_window_layout(0).size() + io_window_layout(0).size());
 
+// The fixed rows, then the rows of each window.
 constexpr std::array<layout_row, layout_size> build_layout() {
     std::array<layout_row, layout_size> rows{};
     std::size_t i = 0;
     for (const layout_row& row : fixed_rows)
         rows[i++] = row;
     for (int n = 0; n < window_count; ++n) {
-        for (int f = 0; f < mem_window_rows; ++f)
-            rows[i++] = mem_window_row(n, f);
-        for (int f = 0; f < io_window_rows; ++f)
-            rows[i++] = io_window_row(n, f);
+        for (const layout_row& row : mem_window_layout(n))
+            rows[i++] = row;
+        for (const layout_row& row : io_window_layout(n))
+            rows[i++] = row;
     }
     return rows;
 }
