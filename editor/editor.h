@@ -1,0 +1,83 @@
+// The editor shell of biosedit.
+//
+// Owns start-up (screen save, the Alt+X binding, the frame and status line,
+// the source picker), the main menu and its four confirmation dialogues, the
+// error table with the error window and the fatal exit, the working copy
+// "QN____QN.BAK" with the settings-block search, the output image and the
+// normal exit. Every failure it detects ends in `fatal_exit` with a number of
+// the error table; the process ends only through `fatal_exit`, `normal_exit`
+// or the start-up fallbacks, all of them through kit::end_process so that the
+// terminal is given back.
+//
+// The image is never held in memory whole: every pass over it goes through
+// `copy_buffer` or the search's chunk buffer.
+//
+// May call: kit/ (screen, keys, files), settings/ (codec, setup bar).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// ---------------------------------------------------------------- errors
+constexpr int error_count = 25;
+// Texts as stored, leading blanks included: they centre the text in the
+// 39-column interior of the error window.
+extern const char* const error_texts[error_count];
+
+// The process status an error ends with. Error 0 is "Internal Program Error";
+// it must not look like success, so it ends with 25, the first number the
+// table does not use.
+int exit_status_for_error(int number);
+
+// Shows the error window for `number`, waits for one key and closes it.
+void show_error(int number);
+// The error window, then clean-up, then the end of the process.
+[[noreturn]] void fatal_exit(int number);
+
+// ---------------------------------------------------------------- screen kept from start-up
+// Saves the hardware cursor and the whole screen (error 0 when no memory).
+void save_start_screen();
+// Puts the saved screen back and releases it; nothing when none was saved.
+void restore_start_screen();
+// Puts the hardware cursor back where it was at start-up.
+void restore_start_cursor();
+
+// ---------------------------------------------------------------- working copy and block I/O
+constexpr const char* working_copy_name = "QN____QN.BAK";
+constexpr uint32_t search_start = 0x30000;
+constexpr int copy_buffer_size = 8192;
+
+extern FILE* work_file;       // the open working copy; nullptr until it exists
+extern uint32_t block_offset; // offset of the signature's 'B' in the image
+extern uint8_t copy_buffer[copy_buffer_size];
+
+// Copies `from` (from its current position) to `to` through `copy_buffer`.
+// Returns 0, or the error number of the caller's choice for a short write;
+// error 9 when a read fails (stopping there rather than waiting for an
+// end-of-file that never comes).
+int copy_stream(FILE* from, FILE* to, int short_write_error);
+
+void make_working_copy(const char* source_name);
+void find_settings_block(FILE* stream);
+// 0 = output written and closed, -1 = the user chose no output file.
+int write_output_image(FILE* stream);
+int save_image();
+[[noreturn]] void normal_exit();
+
+// Closes and removes an output image whose save did not finish (fatal exit).
+void discard_unfinished_output();
+
+// ---------------------------------------------------------------- dialogues and menu
+void confirm_quit();
+void confirm_save_and_exit();
+void confirm_restore();
+void confirm_exit();
+
+// Menu actions whose work is done elsewhere.
+void edit_defaults();
+void add_new_logo();
+void add_new_video();
+
+// Start-up and the main menu; the kit's back end must be started. Never
+// returns: the program ends through one of its exits.
+[[noreturn]] void run_editor(int argc, char** argv);

@@ -1,0 +1,20 @@
+// The orderly end of the editor: the working copy closed and deleted, the
+// screen and cursor as they were before the start, status 0.
+#include "editor/editor.h"
+#include "editor/stream_close.h"
+#include "kit/kit.h"
+
+void normal_exit() {
+    // Alt+X can be confirmed in the start-up picker, before this run made a
+    // working copy; a "QN____QN.BAK" on disk then belongs to an earlier run.
+    if (work_file) {
+        FILE* closing = work_file;
+        work_file = nullptr;
+        if (close_stream(closing) != 0) fatal_exit(6);
+        kit::dos_remove(working_copy_name);
+    }
+    restore_start_screen();
+    restore_start_cursor();
+    kit::show_cursor();
+    kit::end_process(0);
+}

@@ -1,0 +1,58 @@
+// The working copy: the source image copied byte for byte into
+// "QN____QN.BAK", kept open for update as `work_file` for the whole run.
+#include "editor/editor.h"
+#include "editor/stream_close.h"
+#include "kit/kit.h"
+
+#include <sys/stat.h>
+
+FILE* work_file = nullptr;
+uint32_t block_offset = 0;
+uint8_t copy_buffer[copy_buffer_size];
+
+int copy_stream(FILE* from, FILE* to, int short_write_error) {
+    while (!std::feof(from)) {
+        size_t got = std::fread(copy_buffer, 1, sizeof copy_buffer, from);
+        if (std::fwrite(copy_buffer, 1, got, to) != got) return short_write_error;
+        if (std::ferror(from)) return 9;
+    }
+    return 0;
+}
+
+namespace {
+
+bool same_file(FILE* a, FILE* b) {
+    struct stat sa, sb;
+    return fstat(fileno(a), &sa) == 0 && fstat(fileno(b), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Creating the working copy truncates "QN____QN.BAK" before anything is
+// copied, so a source that is that very file (a copy left by an earlier run,
+// under any name that leads to it) would be lost: it is refused instead.
+bool source_is_working_copy(FILE* source) {
+    FILE* existing = kit::dos_fopen(working_copy_name, "rb");
+    if (!existing) return false;
+    bool same = same_file(source, existing);
+    close_stream(existing);
+    return same;
+}
+
+} // namespace
+
+void make_working_copy(const char* source_name) {
+    FILE* source = kit::dos_fopen(source_name, "rb+");
+    if (!source) fatal_exit(2);
+    if (source_is_working_copy(source)) {
+        close_stream(source);
+        fatal_exit(2);
+    }
+    FILE* copy = kit::dos_fopen(working_copy_name, "wb+");
+    if (!copy) fatal_exit(3);
+    if (int error = copy_stream(source, copy, 8)) fatal_exit(error);
+    if (close_stream(source) != 0 || close_stream(copy) != 0) fatal_exit(6);
+    work_file = kit::dos_fopen(working_copy_name, "rb+");
+    if (!work_file) fatal_exit(0);
+    if (std::fseek(work_file, 0, SEEK_SET) != 0) fatal_exit(7);
+    find_settings_block(work_file);
+}

@@ -1,0 +1,90 @@
+// Making the working copy: a byte-for-byte copy in the current directory, and
+// the errors of each way it can fail.
+#include "editor/test_support.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+using working_copy = scratch_test;
+
+TEST_F(working_copy, is_the_source_byte_for_byte_and_the_block_is_read) {
+    bytes source = make_sample("source.img");
+    make_working_copy("source.img");
+    ASSERT_NE(work_file, nullptr);
+    EXPECT_EQ(read_all(working_copy_name), source);
+    EXPECT_EQ(read_all("source.img"), source);
+    EXPECT_EQ(block_offset, 0x3C010u);
+}
+
+TEST_F(working_copy, an_old_copy_is_replaced) {
+    write_all(working_copy_name, bytes(0x50000, 0));
+    bytes source = make_sample("source.img");
+    make_working_copy("source.img");
+    EXPECT_EQ(read_all(working_copy_name), source);
+}
+
+// Files are limited in size, as on a full disk: a write that would pass the
+// limit comes back short instead of raising SIGXFSZ.
+void limit_file_size(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+struct failure_case {
+    const char* name;
+    std::function<void()> arrange; // in the scratch directory, with source.img made
+    const char* source;
+    int status;
+    bool limit_files = false; // files of the run are limited to 128 KB
+};
+
+const failure_case failure_cases[] = {
+    {"missing_source", [] {}, "absent.img", 2},
+    {"read_only_source", [] { chmod("source.img", 0444); }, "source.img", 2},
+    {"source_is_the_working_copy", [] { std::filesystem::rename("source.img", working_copy_name); },
+     working_copy_name, 2},
+    {"source_is_the_working_copy_by_another_name",
+     [] { std::filesystem::create_hard_link("source.img", working_copy_name); }, "source.img", 2},
+    {"source_is_the_working_copy_in_other_case",
+     [] { std::filesystem::rename("source.img", "qn____qn.bak"); }, "./qn____qn.bak", 2},
+    {"working_copy_cannot_be_created", [] { std::filesystem::create_directory(working_copy_name); },
+     "source.img", 3},
+    {"read_only_working_copy",
+     [] {
+         write_all(working_copy_name, {1, 2, 3});
+         chmod(working_copy_name, 0444);
+     },
+     "source.img", 3},
+    {"short_write_of_the_copy", [] {}, "source.img", 8, true},
+    {"image_without_a_block", [] { write_all("source.img", bytes(0x40000, 0xFF)); }, "source.img",
+     5},
+};
+
+class working_copy_failure : public scratch_test,
+                             public ::testing::WithParamInterface<failure_case> {};
+
+TEST_P(working_copy_failure, ends_with_its_error_and_keeps_the_source) {
+    const failure_case& c = GetParam();
+    make_sample("source.img");
+    c.arrange();
+    bool exists = std::filesystem::exists(c.source);
+    bytes source = read_all(c.source);
+    kit::push_keys({kit::key::enter});
+    EXPECT_EXIT(
+        {
+            if (c.limit_files) limit_file_size(0x20000);
+            make_working_copy(c.source);
+        },
+        ::testing::ExitedWithCode(c.status), "");
+    EXPECT_EQ(std::filesystem::exists(c.source), exists);
+    EXPECT_EQ(read_all(c.source), source);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, working_copy_failure, ::testing::ValuesIn(failure_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

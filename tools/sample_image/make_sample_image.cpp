@@ -1,0 +1,142 @@
+// make_sample_image OUT [--size BYTES] [--block-offset OFFSET] [--no-video]
+//
+// Writes a synthetic firmware image for trying and testing biosedit; no byte
+// of it comes from a real firmware. Layout:
+//   0x00000  a logo module: 27-byte module header, then filler data
+//   0x0B000  a video module: header beginning 00 00 FC FF (absent with
+//            --no-video), then filler data
+//   0x3C010  the settings block (default offset): "BCPOEM", plausible setup
+//            defaults in canonical codes, and a checksum byte that makes the
+//            block's 8-bit sum 0
+// Every other byte is 0xFF (erased flash) or deterministic filler; the filler
+// never holds the signature, so the block is the first one at or after 0x30000.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t default_size = 0x40000; // 256 KB
+constexpr uint32_t default_block_offset = 0x3C010;
+constexpr uint32_t video_offset = 0xB000;
+constexpr int header_size = 27, block_size = 73;
+constexpr uint32_t logo_data_size = 0x2400, video_data_size = 0x5000;
+constexpr uint32_t video_rom_footprint = 0x6C00; // differs from the data size on purpose
+
+void put_le16(uint8_t* p, uint16_t v) {
+    p[0] = v & 0xFF;
+    p[1] = v >> 8;
+}
+void put_le32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = (v >> (8 * i)) & 0xFF;
+}
+
+// A module header as the module builder writes one. Bytes 0-1 are 0; bytes
+// 2-3 are `second_word`: 0 for a logo, 0xFFFC where video firmware is present.
+void put_module_header(uint8_t* h, uint16_t second_word, uint32_t expanded, uint32_t compressed,
+                       uint32_t footprint) {
+    std::memset(h, 0, header_size);
+    put_le16(h + 2, second_word);
+    h[5] = 0x31;
+    h[6] = 0x31;
+    put_le16(h + 7, 0x4C00);
+    h[9] = header_size;
+    h[10] = 5; // module type
+    put_le32(h + 15, expanded);
+    put_le32(h + 19, compressed);
+    put_le32(h + 23, footprint);
+}
+
+// Filler bytes from a fixed linear congruential generator; 'B' is left out
+// so that no signature can appear by chance.
+void put_filler(uint8_t* p, uint32_t n, uint32_t seed) {
+    for (uint32_t i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        uint8_t b = (seed >> 16) & 0xFF;
+        p[i] = b == 'B' ? 'b' : b;
+    }
+}
+
+// Setup defaults of an ordinary board, every coded field in its canonical
+// code: 1.44 MB drive A, primary master AUTO, COM A 3F8/IRQ 4, COM B 2F8/IRQ 3,
+// parallel 378/IRQ 7 bi-directional, both IDE channels, console 9600 baud
+// VT100, POST-code port off with base 3F8 and 9600 baud.
+const uint8_t sample_settings[block_size] = {
+    'B',  'C',  'P',  'O',  'E',  'M',  0x01, 0x00, 0x06, 0x00, // signature, bytes 6-9
+    0x00,                                                       // checksum byte, set below
+    0x40, 0x01, 0x09, 0x10, 0x58, 0x68, 0x08,                   // bytes 11-17
+    0x00, 0xD0, 0x10, 0x00, 0x00, 0x00,                         // memory window 0
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                         // memory window 1
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                         // memory window 2
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                         // memory window 3
+    0x00, 0x03, 0x17, 0x00, 0x00, 0x00,                         // I/O windows 0, 1
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                         // I/O windows 2, 3
+    0x09, 0x0A, 0x00, 0x00, 0x52, 0x0B,                         // bytes 54-59
+    0x11, 0x11, 0x00, 0x00, 0x00,                               // bytes 60-64
+    0x80, 0x03,                                                 // console redirection
+    0x00, 0x00, 0x00,                                           // bytes 67-69
+    0x00, 0x7F, 12,                                             // POST-code port
+};
+static_assert(sizeof sample_settings == block_size);
+
+void put_settings_block(uint8_t* p) {
+    std::memcpy(p, sample_settings, block_size);
+    uint8_t sum = 0;
+    for (int i = 0; i < block_size; ++i)
+        sum += p[i];
+    p[10] = static_cast<uint8_t>(-sum);
+}
+
+[[noreturn]] void usage() {
+    std::fprintf(stderr, "usage: make_sample_image OUT [--size BYTES] [--block-offset OFFSET] "
+                         "[--no-video]\n");
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* out = nullptr;
+    uint32_t size = default_size, block_offset = default_block_offset;
+    bool video = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--size" && i + 1 < argc)
+            size = std::strtoul(argv[++i], nullptr, 0);
+        else if (arg == "--block-offset" && i + 1 < argc)
+            block_offset = std::strtoul(argv[++i], nullptr, 0);
+        else if (arg == "--no-video")
+            video = false;
+        else if (!out && arg[0] != '-')
+            out = argv[i];
+        else
+            usage();
+    }
+    if (!out) usage();
+    if (size < default_size || block_offset < 0x30000 || block_offset + block_size > size) {
+        std::fprintf(stderr, "make_sample_image: the image must be at least 256 KB and hold the "
+                             "block at or after 0x30000\n");
+        return 2;
+    }
+    std::vector<uint8_t> image(size, 0xFF);
+    put_module_header(image.data(), 0, 0x5A36, logo_data_size, logo_data_size);
+    put_filler(image.data() + header_size, logo_data_size, 1);
+    if (video) {
+        put_module_header(image.data() + video_offset, 0xFFFC, 0x8000, video_data_size,
+                          video_rom_footprint);
+        put_filler(image.data() + video_offset + header_size, video_data_size, 2);
+    }
+    put_filler(image.data() + 0x10000, 0x20000, 3); // the firmware's own code
+    put_settings_block(image.data() + block_offset);
+
+    FILE* f = std::fopen(out, "wb");
+    if (!f || std::fwrite(image.data(), 1, size, f) != size || std::fclose(f) != 0) {
+        std::perror(out);
+        return 1;
+    }
+    return 0;
+}
