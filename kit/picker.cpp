@@ -104,7 +104,7 @@ static void draw_list(picker_run& run) {
 
 static std::string start_dir() {
     char cwd[PATH_MAX];
-    return getcwd(cwd, sizeof cwd) ? cwd : "/";
+    return getcwd(cwd, sizeof cwd) ? cwd : "";
 }
 
 // Moves the bar or descends for one key; true with `chosen` set when done.
