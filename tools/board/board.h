@@ -1,0 +1,140 @@
+// Simulated target board for vortatrm, behind one pseudo-terminal.
+//
+// The board plays the three parties that answer the loader on a real line: the
+// ROM monitor (sign-on, prompt ':', echo, the commands "speed", "dls", "yload",
+// "g", "db", "d"), the monitor's Ymodem receiver behind "yload", and the burner
+// program started by "g" (ready byte, simple 67-byte packets, EOT). It keeps
+// what it received in an output directory and can pace the line like a real
+// one (10 bits a byte at the monitor's speed). Options inject faults.
+//
+// Plain procedural code over the globals below; one thread, one event loop
+// (run.cpp). Each role owns one file: monitor.cpp, ymodem_receiver.cpp,
+// burner.cpp, rb_bridge.cpp. The line (pty, pacing, speeds) is line.cpp and
+// everything written to the output directory goes through record.cpp.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace board {
+
+// Control bytes shared by the monitor's transfer protocols.
+constexpr uint8_t SOH = 0x01;
+constexpr uint8_t EOT = 0x04;
+constexpr uint8_t ACK = 0x06;
+constexpr uint8_t NAK = 0x15;
+constexpr uint8_t ESC = 0x1B;
+
+// One scripted answer to one arrival of a frame or packet.
+struct Reply {
+    enum Kind { nak, esc, byte, silent, hangup } kind;
+    uint8_t value; // the byte sent for Kind byte
+};
+// Answers for the first arrivals of one frame or packet; later arrivals are
+// answered normally.
+using ReplyScript = std::vector<Reply>;
+
+struct Options {
+    std::string out_dir = ".";
+    bool pace = false;
+    int power_up_ms = 200; // from the moment the loader has set its port up
+    bool no_signon = false;
+    std::string signon = "\r\nVorta ROM monitor 2.1\r\n:";
+    std::string dls_reply = "\r\nDownload address: 7c0\r\n";
+    std::string ready = "\x06";               // the burner's first burst after "g"
+    std::map<int, ReplyScript> frame_faults;  // by frame index, 0 = header block
+    std::map<int, ReplyScript> packet_faults; // by packet number, 1 = first
+    int silent_from_packet = 0;               // 0: never
+    bool nak_first_eot = false;
+    std::string rb_dir; // non-empty: the "yload" transfer goes to lrzsz rb run there
+    double timeout_s = 600;
+    std::vector<std::string> loader_argv; // empty: print the line's path and wait
+};
+extern Options options;
+
+// Parses the command line into `options`; prints the reason and returns false
+// on a bad one.
+bool parse_options(int argc, char** argv);
+// "nak*5,0x43,esc" -> script; false on a bad token.
+bool parse_reply_script(const std::string& text, ReplyScript& out);
+// Turns \r \n \t \\ \xHH in an option's text into the bytes they name.
+std::string unescape(const std::string& text);
+
+// Seconds since the board started.
+double now_s();
+
+// --- line.cpp: the pseudo-terminal and its pacing ---
+extern int master_fd;      // -1 once the board has hung the line up
+extern long monitor_speed; // the board's own line speed
+extern long loader_speed;  // the loader's port speed, as last seen
+extern std::string slave_path;
+bool line_open();
+// True once the loader has put its port into raw mode (the user may power up).
+bool line_configured();
+void line_send(const std::string& bytes);
+void line_send_byte(uint8_t b);
+void line_hangup();
+// Waits until input arrives or `deadline`, reads it and queues it for delivery.
+void line_poll(double deadline);
+// Hands each byte whose paced arrival time has come to the active role;
+// returns the time of the next pending arrival (or a large value).
+double line_deliver();
+// Writes the queued bytes whose paced time has come; returns the next such time.
+double line_flush();
+bool line_idle(); // nothing queued in either direction
+
+// --- run.cpp: the event loop and the active role ---
+int run_board(); // the board's exit status: the loader's, 124 if stopped, 125 on set-up failure
+enum class Mode { off, monitor, ymodem, bridge, burner, hung };
+extern Mode mode;
+void set_mode(Mode m);
+void deliver_byte(uint8_t b);
+
+// --- monitor.cpp ---
+void monitor_byte(uint8_t b);
+double monitor_tick(double now); // sign-on timer; returns its next event time
+void monitor_prompt();
+extern bool monitor_signed_on;
+extern bool monitor_back_at_9600; // a "speed" command has brought the line back down
+
+// The burner program as the Ymodem receiver stored it, for "g", "db" and "d".
+extern std::vector<uint8_t> burner_memory;
+extern bool burner_loaded;
+
+// --- ymodem_receiver.cpp ---
+void ymodem_start(double now);
+void ymodem_byte(uint8_t b);
+double ymodem_tick(double now);
+void ymodem_finish_record(); // once, when the batch ends or the run does
+
+// --- rb_bridge.cpp ---
+bool bridge_start();
+void bridge_byte(uint8_t b);
+double bridge_tick(double now);
+void bridge_stop();
+
+// --- burner.cpp ---
+void burner_start(double now);
+void burner_byte(uint8_t b);
+double burner_tick(double now);
+void burner_finish_record(); // once, when the transfer ends or the run does
+
+// --- faults: what to answer to the n-th arrival of frame/packet `index` ---
+// Returns nullptr when the arrival is answered normally.
+const Reply* scripted_reply(const std::map<int, ReplyScript>& faults, int index, int arrival);
+
+// --- record.cpp: what the board keeps ---
+void record_open();
+void log_event(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void phase(const char* name); // a timeline mark
+void record_transcript(uint8_t b);
+void record_monitor_byte(uint8_t b);
+void record_command(const std::string& line);
+void summary_set(const std::string& key, const std::string& value);
+void summary_set(const std::string& key, long value);
+void write_file(const std::string& name, const std::vector<uint8_t>& data);
+void record_close(); // writes summary.txt and timeline.txt
+
+} // namespace board

@@ -1,0 +1,173 @@
+// The burner program started by "g": after a start-up pause it sends its ready
+// burst (options.ready); if the first of ACK, NAK and ESC in it is ESC it gives
+// up and returns to the monitor, otherwise it repeats ACK every 100 ms until
+// the first packet starts. Packets are 0x01, serial, 64 data bytes and their
+// 8-bit sum; serials run 1, 2, ... modulo 256. A good packet gets ACK, a bad
+// sum or an unexpected serial NAK, a repeat of the last packet ACK again. The
+// first EOT is answered with ACK, the image is kept and the monitor resumes.
+#include "tools/board/board.h"
+
+namespace board {
+
+namespace {
+
+constexpr size_t packet_size = 67;
+constexpr size_t data_size = 64;
+constexpr double start_up_s = 0.2;
+constexpr double ready_period_s = 0.1;
+constexpr double packet_gap_limit_s = 1.0;
+
+std::vector<uint8_t> packet;
+std::vector<uint8_t> image;
+double ready_at = 0, last_byte_at = 0;
+bool started = false, ready_sent = false, repeating_ready = false, first_eot = true;
+uint8_t last_serial = 0;
+int packet_number = 1;       // number of the packet awaited
+std::map<int, int> arrivals; // arrivals per packet number
+long naks = 0, bad_packets = 0;
+bool silent = false;
+
+void answer(uint8_t b) {
+    if (b == NAK) summary_set("packet_naks", ++naks);
+    line_send_byte(b);
+}
+
+void back_to_monitor() {
+    burner_finish_record();
+    set_mode(Mode::monitor);
+    monitor_prompt();
+}
+
+void send_ready_burst() {
+    ready_sent = true;
+    line_send(options.ready);
+    for (char c : options.ready) {
+        uint8_t b = static_cast<uint8_t>(c);
+        if (b == ESC) {
+            log_event("burner: gives up (ESC)");
+            back_to_monitor();
+            return;
+        }
+        if (b == ACK || b == NAK) {
+            repeating_ready = true;
+            return;
+        }
+    }
+}
+
+bool bad_packet(const char* what) {
+    log_event("burner packet %d: %s", packet_number, what);
+    summary_set("bad_packets", ++bad_packets);
+    answer(NAK);
+    return true;
+}
+
+void take_packet() {
+    uint8_t serial = packet[1];
+    uint8_t sum = 0;
+    for (size_t i = 0; i < data_size; i++)
+        sum = static_cast<uint8_t>(sum + packet[2 + i]);
+    if (sum != packet[66]) return (void)bad_packet("bad checksum");
+    bool repeat = packet_number > 1 && serial == last_serial;
+    int number = repeat ? packet_number - 1 : packet_number;
+    if (options.silent_from_packet && number >= options.silent_from_packet) {
+        log_event("burner: silent from packet %d", number);
+        silent = true;
+        return;
+    }
+    const Reply* r = scripted_reply(options.packet_faults, number, ++arrivals[number]);
+    if (r) {
+        log_event("burner packet %d serial %u arrival %d: scripted reply", number, serial,
+                  arrivals[number]);
+        if (r->kind == Reply::hangup)
+            line_hangup();
+        else if (r->kind == Reply::nak)
+            answer(NAK);
+        else if (r->kind == Reply::byte)
+            answer(r->value);
+        else if (r->kind == Reply::esc) {
+            answer(ESC);
+            back_to_monitor();
+        }
+        return;
+    }
+    if (repeat) return answer(ACK);
+    if (serial != static_cast<uint8_t>(last_serial + 1))
+        return (void)bad_packet("unexpected serial");
+    image.insert(image.end(), &packet[2], &packet[2 + data_size]);
+    last_serial = serial;
+    packet_number++;
+    summary_set("packets_taken", packet_number - 1);
+    if (packet_number == 2) phase("packets");
+    answer(ACK);
+}
+
+void take_eot() {
+    if (first_eot && options.nak_first_eot) {
+        first_eot = false;
+        log_event("burner: NAK to the first EOT");
+        answer(NAK);
+        return;
+    }
+    phase("burner eot");
+    answer(ACK);
+    back_to_monitor();
+}
+
+} // namespace
+
+void burner_start(double now) {
+    started = true;
+    set_mode(Mode::burner);
+    ready_at = now + start_up_s;
+}
+
+void burner_byte(uint8_t b) {
+    if (silent) return;
+    last_byte_at = now_s();
+    if (packet.empty()) {
+        if (b == SOH) {
+            repeating_ready = false;
+            packet.push_back(b);
+        } else if (b == EOT) {
+            take_eot();
+        } else {
+            log_event("burner: stray byte 0x%02x", b);
+        }
+        return;
+    }
+    packet.push_back(b);
+    if (packet.size() < packet_size) return;
+    take_packet();
+    packet.clear();
+}
+
+double burner_tick(double now) {
+    if (silent) return 1e18;
+    if (!ready_sent) {
+        if (now < ready_at) return ready_at;
+        send_ready_burst();
+        ready_at = now + ready_period_s;
+    }
+    if (!packet.empty() && now - last_byte_at > packet_gap_limit_s) {
+        log_event("burner: packet %d cut short after %zu bytes", packet_number, packet.size());
+        packet.clear();
+        answer(NAK);
+    }
+    if (repeating_ready && now >= ready_at) {
+        line_send_byte(ACK);
+        ready_at = now + ready_period_s;
+    }
+    double next = repeating_ready ? ready_at : 1e18;
+    return packet.empty() ? next : std::min(next, last_byte_at + packet_gap_limit_s);
+}
+
+void burner_finish_record() {
+    static bool done = false;
+    if (!started || done) return;
+    done = true;
+    summary_set("image_bytes", static_cast<long>(image.size()));
+    write_file("image.bin", image);
+}
+
+} // namespace board

@@ -1,0 +1,202 @@
+// The line between the loader and the board: a pseudo-terminal whose slave the
+// loader opens as its serial port.
+//
+// Pacing: with options.pace each byte occupies the line for 10 bits at the
+// board's speed, in both directions. A byte the loader writes is read at once
+// from the master but handed to the board only when its last bit would have
+// arrived; a byte the board sends is written to the master only then.
+//
+// Speeds: the loader's port speed is read from the slave's settings (the master
+// reports them) at every turn of the loop. A byte that was written while the
+// loader's speed differed from the board's is garbled on a real line: it is
+// kept in the transcript but not handed on. Both the speed seen before and the
+// one seen after the read are accepted, since the loader may change its speed
+// between writing the byte and the board reading it.
+#include "tools/board/board.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace board {
+
+int master_fd = -1;
+long monitor_speed = 9600;
+long loader_speed = 0;
+std::string slave_path;
+
+namespace {
+
+constexpr double bits_per_byte = 10;   // start bit, 8 data bits, stop bit
+constexpr double poll_slice_s = 0.002; // how often the loader's speed is looked at
+constexpr double never = 1e18;
+
+struct RxByte {
+    uint8_t value;
+    double due;
+    long speed_before, speed_after; // the loader's speed around the read
+};
+struct TxByte {
+    uint8_t value;
+    double due;
+};
+
+std::deque<RxByte> rx;
+std::deque<TxByte> tx;
+double rx_free_at = 0, tx_free_at = 0; // when the line is next free in each direction
+int slave_fd = -1;                     // held open so the line stays up while the loader is away
+bool port_raw = false;
+long garbled = 0;
+
+long speed_value(speed_t s) {
+    switch (s) {
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
+    }
+}
+
+void sample_loader_port() {
+    if (master_fd < 0) return;
+    termios t{};
+    if (tcgetattr(master_fd, &t) != 0) return;
+    long speed = speed_value(cfgetospeed(&t));
+    if (speed != loader_speed) {
+        log_event("loader port speed %ld", speed);
+        loader_speed = speed;
+    }
+    bool raw = (t.c_lflag & (ICANON | ECHO)) == 0;
+    if (raw != port_raw) log_event("loader port %s", raw ? "raw" : "not raw");
+    port_raw = raw;
+}
+
+double byte_time() {
+    return options.pace ? bits_per_byte / monitor_speed : 0;
+}
+
+} // namespace
+
+bool line_open() {
+    master_fd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_fd < 0 || grantpt(master_fd) != 0 || unlockpt(master_fd) != 0) return false;
+    fcntl(master_fd, F_SETFD, FD_CLOEXEC);
+    fcntl(master_fd, F_SETFL, fcntl(master_fd, F_GETFL) | O_NONBLOCK);
+    slave_path = ptsname(master_fd);
+    slave_fd = open(slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_fd < 0) return false;
+    // A serial port comes up at 9600 with the driver's other defaults.
+    termios t{};
+    tcgetattr(slave_fd, &t);
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    tcsetattr(slave_fd, TCSANOW, &t);
+    sample_loader_port();
+    return true;
+}
+
+bool line_configured() {
+    return port_raw;
+}
+
+void line_send_byte(uint8_t b) {
+    if (master_fd < 0) return;
+    double due = std::max(now_s(), tx_free_at) + byte_time();
+    if (options.pace) tx_free_at = due;
+    tx.push_back({b, due});
+}
+
+void line_send(const std::string& bytes) {
+    for (char c : bytes)
+        line_send_byte(static_cast<uint8_t>(c));
+}
+
+void line_hangup() {
+    if (master_fd < 0) return;
+    log_event("line hung up (pty master closed)");
+    close(master_fd);
+    master_fd = -1;
+    tx.clear();
+    rx.clear();
+}
+
+void line_poll(double deadline) {
+    if (master_fd < 0) {
+        usleep(static_cast<useconds_t>(poll_slice_s * 1e6));
+        return;
+    }
+    long before = loader_speed;
+    double wait = std::clamp(deadline - now_s(), 0.0, poll_slice_s);
+    pollfd p{master_fd, POLLIN, 0};
+    timespec ts{0, static_cast<long>(wait * 1e9)};
+    int n = ppoll(&p, 1, &ts, nullptr);
+    sample_loader_port();
+    if (n <= 0 || !(p.revents & POLLIN)) return;
+    uint8_t buf[4096];
+    ssize_t got = read(master_fd, buf, sizeof buf);
+    double now = now_s();
+    for (ssize_t i = 0; i < got; i++) {
+        record_transcript(buf[i]);
+        double due = std::max(now, rx_free_at) + byte_time();
+        if (options.pace) rx_free_at = due;
+        rx.push_back({buf[i], due, before, loader_speed});
+    }
+}
+
+double line_deliver() {
+    while (!rx.empty() && rx.front().due <= now_s()) {
+        RxByte b = rx.front();
+        rx.pop_front();
+        if (b.speed_before != monitor_speed && b.speed_after != monitor_speed) {
+            log_event("garbled 0x%02x (loader at %ld, board at %ld)", b.value, b.speed_after,
+                      monitor_speed);
+            summary_set("garbled_bytes", ++garbled);
+            if (mode == Mode::monitor) record_monitor_byte(b.value);
+            continue;
+        }
+        deliver_byte(b.value);
+        if (master_fd < 0) return never; // the role hung the line up
+    }
+    return rx.empty() ? never : rx.front().due;
+}
+
+double line_flush() {
+    if (master_fd < 0) return never;
+    double now = now_s();
+    std::string out;
+    while (!tx.empty() && tx.front().due <= now) {
+        out.push_back(static_cast<char>(tx.front().value));
+        tx.pop_front();
+    }
+    ssize_t n = out.empty() ? 0 : write(master_fd, out.data(), out.size());
+    size_t done = n > 0 ? static_cast<size_t>(n) : 0;
+    if (n < 0 && errno != EAGAIN) done = out.size(); // nobody can read them
+    // What the loader's input queue cannot take yet goes again at the next turn.
+    for (size_t i = out.size(); i > done; i--)
+        tx.push_front({static_cast<uint8_t>(out[i - 1]), now + 0.001});
+    return tx.empty() ? never : tx.front().due;
+}
+
+bool line_idle() {
+    return rx.empty() && tx.empty();
+}
+
+} // namespace board

@@ -1,0 +1,7 @@
+// vortaboard: the simulated target board (see board.h).
+#include "tools/board/board.h"
+
+int main(int argc, char** argv) {
+    if (!board::parse_options(argc, argv)) return 125;
+    return board::run_board();
+}

@@ -1,0 +1,183 @@
+// The board's event loop: one turn reads the line, hands due bytes to the
+// active role, runs the roles' timers and writes due bytes, until the loader
+// has ended (or, without a loader to start, until the run's closing speed
+// change has been followed by a quiet spell or the time limit).
+#include "tools/board/board.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace board {
+
+Mode mode = Mode::off;
+
+namespace {
+
+constexpr double quiet_end_s = 3.0; // without a loader of ours: quiet spell that ends the run
+constexpr double kill_grace_s = 2.0;
+
+const char* mode_name(Mode m) {
+    switch (m) {
+    case Mode::off:
+        return "off";
+    case Mode::monitor:
+        return "monitor";
+    case Mode::ymodem:
+        return "ymodem";
+    case Mode::bridge:
+        return "bridge";
+    case Mode::burner:
+        return "burner";
+    case Mode::hung:
+        return "hung";
+    }
+    return "?";
+}
+
+volatile sig_atomic_t stop_requested = 0;
+void on_signal(int) {
+    stop_requested = 1;
+}
+
+pid_t start_loader() {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    setenv("VORTATRM_COM1", slave_path.c_str(), 1);
+    std::vector<char*> argv;
+    for (auto& a : options.loader_argv)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    perror(argv[0]);
+    _exit(127);
+}
+
+double role_tick(double now) {
+    switch (mode) {
+    case Mode::off:
+    case Mode::monitor:
+        return monitor_tick(now);
+    case Mode::ymodem:
+        return ymodem_tick(now);
+    case Mode::bridge:
+        return bridge_tick(now);
+    case Mode::burner:
+        return burner_tick(now);
+    case Mode::hung:
+        return 1e18;
+    }
+    return 1e18;
+}
+
+// Ends the loader that outlived the time limit; returns its status.
+int stop_loader(pid_t pid) {
+    log_event("time limit: stopping the loader");
+    summary_set("loader_timed_out", 1);
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (double until = now_s() + kill_grace_s; now_s() < until;) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+void record_loader_end(int status) {
+    phase("loader ended");
+    if (WIFEXITED(status))
+        summary_set("loader_status", WEXITSTATUS(status));
+    else
+        summary_set("loader_signal", WTERMSIG(status));
+    summary_set("loader_port_speed", loader_speed);
+    summary_set("monitor_speed", monitor_speed);
+    summary_set("final_mode", mode_name(mode));
+}
+
+} // namespace
+
+void set_mode(Mode m) {
+    if (m != mode) log_event("mode %s", mode_name(m));
+    mode = m;
+}
+
+void deliver_byte(uint8_t b) {
+    switch (mode) {
+    case Mode::off:
+        log_event("board off: byte 0x%02x dropped", b);
+        break;
+    case Mode::monitor:
+        monitor_byte(b);
+        break;
+    case Mode::ymodem:
+        ymodem_byte(b);
+        break;
+    case Mode::bridge:
+        bridge_byte(b);
+        break;
+    case Mode::burner:
+        burner_byte(b);
+        break;
+    case Mode::hung:
+        break;
+    }
+}
+
+// Returns the board's exit status: the loader's, 124 when it had to be stopped.
+int run_board() {
+    prctl(PR_SET_TIMERSLACK, 1UL); // pacing needs wake-ups to the tens of microseconds
+    signal(SIGINT, on_signal);
+    signal(SIGTERM, on_signal);
+    if (!line_open()) {
+        perror("vortaboard: pseudo-terminal");
+        return 125;
+    }
+    record_open();
+    summary_set("monitor_speed", monitor_speed);
+    pid_t loader = -1;
+    if (options.loader_argv.empty()) {
+        printf("vortaboard: the board's line is %s\n"
+               "start the loader with VORTATRM_COM1=%s\n",
+               slave_path.c_str(), slave_path.c_str());
+        fflush(stdout);
+    } else {
+        loader = start_loader();
+    }
+    phase("start");
+    int status = 0;
+    double last_activity = 0;
+    bool closing_seen = false, timed_out = false;
+    for (;;) {
+        double now = now_s();
+        if (loader > 0 && waitpid(loader, &status, WNOHANG) == loader) break;
+        if (loader > 0 && now > options.timeout_s) {
+            status = stop_loader(loader);
+            timed_out = true;
+            break;
+        }
+        if (loader < 0) {
+            closing_seen = closing_seen || (monitor_back_at_9600 && loader_speed == 9600);
+            if (stop_requested || now > options.timeout_s ||
+                (closing_seen && now - last_activity > quiet_end_s && line_idle()))
+                break;
+        }
+        double next = std::min({line_deliver(), role_tick(now), line_flush()});
+        if (!line_idle()) last_activity = now;
+        line_poll(next);
+    }
+    if (loader > 0) record_loader_end(status);
+    bridge_stop();
+    ymodem_finish_record();
+    burner_finish_record();
+    record_close();
+    if (loader < 0) return 0;
+    if (timed_out) return 124;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace board

@@ -1,0 +1,210 @@
+// The monitor's Ymodem receiver behind "yload": 128-byte blocks with
+// CRC-16/XMODEM, a batch of one file.
+//
+// It asks with 'C' shortly after the command and every few seconds until a
+// frame starts, takes the header block (name, NUL, size digits, NUL, zeros),
+// the data blocks numbered 1, 2, ... modulo 256, answers the EOT with ACK and
+// 'C', and ends the batch on the null block (block 0, empty name). A repeated
+// block (its ACK lost) is acknowledged again and not stored; a frame with a bad
+// complement or CRC, or one that stops for a second, is answered with NAK.
+//
+// Frames are counted by index for the fault scripts: 0 is the header, 1 the
+// first data block, and so on; the null block is the index after the last.
+#include "tools/board/board.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace board {
+
+namespace {
+
+constexpr size_t frame_size = 133;
+constexpr size_t data_size = 128;
+constexpr double first_request_s = 0.1;
+constexpr double request_period_s = 3.0;
+constexpr double frame_gap_limit_s = 1.0;
+
+std::vector<uint8_t> frame;
+std::vector<uint8_t> received; // the data blocks as they came, padding included
+double next_request = 0, last_byte_at = 0;
+bool started = false, requesting = false, header_done = false, eot_seen = false, first_eot = true;
+uint8_t last_block = 0;
+int frame_index = 0;         // index of the frame awaited
+std::map<int, int> arrivals; // arrivals per frame index
+std::string file_name;
+long file_size = -1;
+long frames_taken = 0, naks = 0, bad_frames = 0;
+
+uint16_t crc16_xmodem(const uint8_t* p, size_t n) {
+    uint16_t crc = 0;
+    for (size_t i = 0; i < n; i++) {
+        crc ^= static_cast<uint16_t>(p[i] << 8);
+        for (int bit = 0; bit < 8; bit++)
+            crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+    }
+    return crc;
+}
+
+void answer(uint8_t b) {
+    if (b == NAK) summary_set("ymodem_naks", ++naks);
+    line_send_byte(b);
+}
+
+// The header's layout: name NUL digits NUL, then zeros only.
+void take_header(const uint8_t* data) {
+    const char* text = reinterpret_cast<const char*>(data);
+    file_name.assign(text, strnlen(text, data_size));
+    size_t pos = file_name.size() + 1;
+    size_t digits_end = pos;
+    while (digits_end < data_size && data[digits_end] >= '0' && data[digits_end] <= '9')
+        digits_end++;
+    bool layout_ok = digits_end > pos && digits_end < data_size && data[digits_end] == 0;
+    for (size_t i = digits_end; i < data_size; i++)
+        layout_ok = layout_ok && data[i] == 0;
+    file_size = strtol(std::string(text + pos, digits_end - pos).c_str(), nullptr, 10);
+    summary_set("burner_name", file_name);
+    summary_set("burner_size", file_size);
+    summary_set("header_layout_ok", layout_ok ? 1 : 0);
+    log_event("ymodem header: name \"%s\" size %ld", file_name.c_str(), file_size);
+    header_done = true;
+}
+
+void end_batch() {
+    phase("ymodem done");
+    ymodem_finish_record();
+    set_mode(Mode::monitor);
+    monitor_prompt();
+}
+
+void take_frame() {
+    uint8_t block = frame[1];
+    const uint8_t* data = &frame[3];
+    uint16_t crc = static_cast<uint16_t>(frame[131] << 8 | frame[132]);
+    if ((block ^ frame[2]) != 0xFF || crc != crc16_xmodem(data, data_size)) {
+        log_event("ymodem frame %d: bad %s", frame_index,
+                  (block ^ frame[2]) != 0xFF ? "complement" : "CRC");
+        summary_set("ymodem_bad_frames", ++bad_frames);
+        answer(NAK);
+        return;
+    }
+    bool repeat = header_done && !eot_seen && block == last_block;
+    int index = repeat ? frame_index - 1 : frame_index;
+    const Reply* r = scripted_reply(options.frame_faults, index, ++arrivals[index]);
+    log_event("ymodem frame %d block %u arrival %d%s", index, block, arrivals[index],
+              r ? " (scripted reply)" : "");
+    if (r) {
+        if (r->kind == Reply::hangup)
+            line_hangup();
+        else if (r->kind == Reply::nak)
+            answer(NAK);
+        else if (r->kind != Reply::silent)
+            answer(r->kind == Reply::esc ? ESC : r->value);
+        return;
+    }
+    if (repeat) {
+        answer(ACK);
+        return;
+    }
+    bool null_block = block == 0 && data[0] == 0;
+    if (null_block) {
+        answer(ACK);
+        end_batch();
+        return;
+    }
+    if (!header_done && block == 0) {
+        take_header(data);
+    } else if (header_done && !eot_seen && block == static_cast<uint8_t>(last_block + 1)) {
+        received.insert(received.end(), data, data + data_size);
+        last_block = block;
+    } else {
+        log_event("ymodem frame %d: block %u out of order", frame_index, block);
+        summary_set("ymodem_bad_frames", ++bad_frames);
+        answer(NAK);
+        return;
+    }
+    frame_index++;
+    summary_set("ymodem_frames_taken", ++frames_taken);
+    answer(ACK);
+    if (block == 0) line_send_byte('C'); // the header is in: ask for the data
+}
+
+void take_eot() {
+    phase("ymodem eot");
+    if (first_eot && options.nak_first_eot) {
+        first_eot = false;
+        log_event("ymodem: NAK to the first EOT");
+        answer(NAK);
+        return;
+    }
+    first_eot = false;
+    eot_seen = true;
+    answer(ACK);
+    line_send_byte('C'); // ask for the next header: the null block ends the batch
+}
+
+} // namespace
+
+void ymodem_start(double now) {
+    started = true;
+    set_mode(Mode::ymodem);
+    requesting = true;
+    next_request = now + first_request_s;
+}
+
+void ymodem_byte(uint8_t b) {
+    last_byte_at = now_s();
+    if (frame.empty()) {
+        if (b == SOH) {
+            requesting = false;
+            frame.push_back(b);
+        } else if (b == EOT) {
+            take_eot();
+        } else {
+            log_event("ymodem: stray byte 0x%02x", b);
+        }
+        return;
+    }
+    frame.push_back(b);
+    if (frame.size() < frame_size) return;
+    take_frame();
+    frame.clear();
+}
+
+double ymodem_tick(double now) {
+    if (!frame.empty() && now - last_byte_at > frame_gap_limit_s) {
+        log_event("ymodem: frame %d cut short after %zu bytes", frame_index, frame.size());
+        frame.clear();
+        answer(NAK);
+    }
+    if (requesting && now >= next_request) {
+        line_send_byte('C');
+        next_request = now + request_period_s;
+    }
+    double next = requesting ? next_request : 1e18;
+    return frame.empty() ? next : std::min(next, last_byte_at + frame_gap_limit_s);
+}
+
+// The burner as the header announced it, and whether the padding after it is
+// 0x1A up to the end of the last block.
+void ymodem_finish_record() {
+    static bool done = false;
+    if (!started || done) return;
+    done = true;
+    long blocks = static_cast<long>(received.size() / data_size);
+    summary_set("burner_blocks", blocks);
+    bool complete =
+        header_done && file_size >= 0 && received.size() >= static_cast<size_t>(file_size);
+    bool padding_ok = complete;
+    for (size_t i = complete ? static_cast<size_t>(file_size) : received.size();
+         i < received.size(); i++)
+        padding_ok = padding_ok && received[i] == 0x1A;
+    summary_set("burner_complete", complete ? 1 : 0);
+    summary_set("burner_padding_ok", padding_ok ? 1 : 0);
+    if (complete) received.resize(static_cast<size_t>(file_size));
+    burner_memory = received;
+    burner_loaded = complete;
+    write_file("burner.bin", received);
+}
+
+} // namespace board
