@@ -1,0 +1,104 @@
+// Compressor driver: the module data around the stream, the window, and the
+// LZ77 parse with one-step lazy evaluation.
+//
+// The window holds 2 x 8192 bytes plus 256 of look-ahead. The string at pos
+// (8192 .. 16383) is matched against the 8192 before it. When pos reaches
+// 16384 the upper part slides down by 8192 and up to 8192 new bytes follow.
+//
+// At each position the match finder gives the longest match of the string
+// there. A match is taken only when the match at the next position is not
+// longer; otherwise the byte goes out as a literal and the next position gets
+// its chance. Ties go to the earlier match.
+#include <cstdlib>
+#include <cstring>
+
+#include "modules/compressor.h"
+#include "modules/compressor_internal.h"
+
+using namespace compressor;
+
+namespace {
+
+constexpr long kModuleHeaderSize = 27; // the module header that skipHeader skips
+
+FILE* input;
+int16_t remainder; // bytes of data from pos onwards
+bool allocated;
+
+// Input read errors end the data.
+int read_input(uint8_t* to, int n) {
+    return static_cast<int>(fread(to, 1, n, input));
+}
+
+void AdvancePosition() {
+    remainder--;
+    if (++pos == 2 * kWindowSize) {
+        memmove(text, text + kWindowSize, kTextSize - kWindowSize);
+        remainder = static_cast<int16_t>(remainder + read_input(text + kFirstRead, kWindowSize));
+        pos = kWindowSize;
+    }
+    DeletePosition();
+    InsertPosition();
+}
+
+void clip_match() {
+    if (matchlen > remainder) matchlen = remainder;
+}
+
+void compress_stream(FILE* in, FILE* out) {
+    if (!allocated) {
+        AllocateMatchFinder();
+        AllocateItemBuffer();
+        allocated = true;
+    }
+    input = in;
+    ResetMatchFinder();
+    ResetBlockWriter();
+    ResetBitWriter(out);
+
+    remainder = static_cast<int16_t>(read_input(text + kWindowSize, kFirstRead));
+    matchlen = 0;
+    pos = kWindowSize;
+    InsertPosition();
+    clip_match();
+    while (remainder > 0) {
+        int lastlen = matchlen;
+        int lastpos = matchpos;
+        AdvancePosition();
+        clip_match();
+        if (matchlen > lastlen || lastlen < kThreshold) {
+            BufferItem(text[pos - 1], 0);
+        } else {
+            BufferItem(lastlen + 256 - kThreshold, (pos - lastpos - 2) & (kWindowSize - 1));
+            while (--lastlen > 0)
+                AdvancePosition();
+            clip_match();
+        }
+    }
+    FlushBlock();
+    PutBits(7, 0); // pads a partly filled byte with zero bits
+}
+
+} // namespace
+
+void CompressorAbort(const char* message) {
+    fprintf(stderr, "\n%s\n", message);
+    exit(1);
+}
+
+void PutDword(uint32_t value, FILE* stream) {
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; i++)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    if (fwrite(bytes, sizeof bytes, 1, stream) != 1) CompressorAbort("PutDword failed");
+}
+
+void CompressModuleData(FILE* input_stream, bool skipHeader, FILE* output) {
+    fseek(input_stream, 0, SEEK_END);
+    long length = ftell(input_stream);
+    if (skipHeader) length -= kModuleHeaderSize;
+    PutDword(static_cast<uint32_t>(length), output);
+    fseek(input_stream, skipHeader ? kModuleHeaderSize : 0, SEEK_SET);
+    compress_stream(input_stream, output);
+    putc(0, output);
+}

@@ -1,0 +1,61 @@
+// The compressor's parts and the state they share. Only the compressor's own
+// files include this header; the module builder sees compressor.h alone.
+//
+// Node numbers of the match finder (16 bits each, 0 means "none"):
+//   1 .. 8191        internal nodes, taken from a free list
+//   8192 + b         the root of all strings that begin with byte b
+//   8192 .. 16383    leaves: the window position at which a string was inserted
+// Roots only ever appear as parents and leaves only as children, so the two
+// ranges may overlap.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace compressor {
+
+constexpr int kWindowSize = 8192;                      // greatest distance back to a match source
+constexpr int kMaxMatch = 256;                         // longest match, bytes
+constexpr int kThreshold = 3;                          // shortest match coded as a match
+constexpr int kTextSize = 2 * kWindowSize + kMaxMatch; // 16640: window plus look-ahead
+constexpr int kFirstRead = kWindowSize + kMaxMatch;    // 8448 bytes read at 8192 first
+
+constexpr int kLiteralLengthSymbols = 510; // 256 literals + lengths 3..256
+constexpr int kDistanceClasses = 14;       // significant bits of distance - 1: 0..13
+constexpr int kCodeLengthSymbols = 19;     // alphabet that sends literal/length lengths
+constexpr int kMaxCodeLength = 16;
+
+constexpr int kRootBase = kWindowSize;             // root of byte b is kRootBase + b
+constexpr int kNodeSlots = kRootBase + 256;        // 8448: internal nodes and roots
+constexpr int kChildSlots = 2 * kWindowSize;       // 16384: internal nodes and leaves
+constexpr int kChainHeads = kNodeSlots + 16 * 255; // 12528 heads, one per q + 16 * c
+constexpr uint16_t kPercolateFlag = 0x8000;
+
+constexpr int kItemBufferSize = 16384;   // tried first
+constexpr int kItemBufferMinimum = 4096; // below this the compressor gives up
+constexpr int kItemBufferMargin = 24;    // room kept for one more group of eight items
+
+// Window and match finder (compressor_match_finder.cpp)
+extern uint8_t* text;    // kTextSize bytes; current string at text[pos]
+extern int pos;          // 8192 .. 16383
+extern int matchpos;     // source of the longest match, pos - 8192 .. pos - 1
+extern int16_t matchlen; // length of the longest match
+void AllocateMatchFinder();
+void ResetMatchFinder();
+void InsertPosition();
+void DeletePosition();
+
+// Huffman code builder (compressor_huffman.cpp)
+int BuildCode(int n, uint16_t* counts, uint8_t* lengths, uint16_t* codes);
+
+// Items and blocks (compressor_block_writer.cpp)
+void AllocateItemBuffer();
+void ResetBlockWriter();
+void BufferItem(int symbol, unsigned distance);
+void FlushBlock();
+
+// Bit writer (compressor_bit_writer.cpp)
+void ResetBitWriter(FILE* stream);
+void PutBits(int n, unsigned x);
+
+} // namespace compressor

@@ -1,0 +1,142 @@
+// Every input must come back from an independent -lh5- decoder (liblhasa).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "modules/compressor_test_support.h"
+
+namespace {
+
+// Deterministic pseudo-random numbers, so each input is the same on every run.
+struct lcg {
+    uint32_t state;
+    uint32_t next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+};
+
+bytes random_bytes(size_t n, uint32_t seed) {
+    lcg r{seed};
+    bytes out(n);
+    for (auto& b : out)
+        b = static_cast<uint8_t>(r.next());
+    return out;
+}
+
+bytes text(size_t n) {
+    static const char* words[] = {"the ",      "module ", "data ",       "of ",     "a ",
+                                  "logo ",     "is ",     "compressed ", "window ", "match ",
+                                  "block ",    "and ",    "code ",       "length ", "tree\n",
+                                  "firmware ", "setup ",  "video "};
+    lcg r{7};
+    bytes out;
+    while (out.size() < n) {
+        std::string w = words[r.next() % (sizeof words / sizeof *words)];
+        if (r.next() % 9 == 0) w = std::to_string(r.next() % 10000) + " ";
+        out.insert(out.end(), w.begin(), w.end());
+    }
+    out.resize(n);
+    return out;
+}
+
+// Text and binary mixed: text, random and structured records by turns.
+bytes mixed(size_t n) {
+    bytes out;
+    lcg r{99};
+    while (out.size() < n) {
+        bytes part =
+            r.next() % 2 ? text(1 + r.next() % 3000) : random_bytes(1 + r.next() % 500, r.next());
+        for (int i = 0; i < 40; i++)
+            part.push_back(static_cast<uint8_t>(i * (out.size() & 7)));
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    out.resize(n);
+    return out;
+}
+
+void put16(bytes& b, unsigned v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(bytes& b, uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+// An 8-bit palette BMP of 320 x 200: gradients, bands and a circle.
+bytes bmp() {
+    const int w = 320, h = 200, palette = 256 * 4, header = 14 + 40;
+    bytes b = {'B', 'M'};
+    put32(b, header + palette + w * h);
+    put32(b, 0);
+    put32(b, header + palette);
+    put32(b, 40);
+    put32(b, w);
+    put32(b, h);
+    put16(b, 1);
+    put16(b, 8);
+    for (uint32_t v : {0u, uint32_t(w * h), 2835u, 2835u, 256u, 0u})
+        put32(b, v);
+    for (int i = 0; i < 256; i++)
+        put32(b, static_cast<uint32_t>(i | (255 - i) << 8 | (i / 2) << 16));
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int dx = x - 160, dy = y - 100;
+            int c = dx * dx + dy * dy < 60 * 60 ? 200 + (x + y) % 7 : (y / 25) * 16 + x / 40;
+            b.push_back(static_cast<uint8_t>(c));
+        }
+    return b;
+}
+
+struct corpus_case {
+    const char* name;
+    std::function<bytes()> make;
+};
+
+class CompressorRoundTrip : public testing::TestWithParam<corpus_case> {};
+
+TEST_P(CompressorRoundTrip, LiblhasaDecodesTheInput) {
+    bytes input = GetParam().make();
+    bytes module = compress_bytes(input);
+    ASSERT_GE(module.size(), 5u);
+    EXPECT_EQ(module_expanded_size(module), input.size());
+    EXPECT_EQ(module.back(), 0);
+    bytes decoded = decode_module(module);
+    ASSERT_EQ(decoded.size(), input.size());
+    EXPECT_TRUE(decoded == input) << "decoded bytes differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, CompressorRoundTrip,
+    testing::Values(corpus_case{"Empty", [] { return bytes{}; }},
+                    corpus_case{"OneByte", [] { return bytes{0x7F}; }},
+                    corpus_case{"Run255", [] { return bytes(255, 0xAA); }},
+                    corpus_case{"Run256", [] { return bytes(256, 0xAA); }},
+                    corpus_case{"Run257", [] { return bytes(257, 0xAA); }},
+                    corpus_case{"Run100000", [] { return bytes(100000, 0); }},
+                    corpus_case{"Mixed8447", [] { return mixed(8447); }},
+                    corpus_case{"Mixed8448", [] { return mixed(8448); }},
+                    corpus_case{"Mixed8449", [] { return mixed(8449); }},
+                    corpus_case{"MixedFiveSlides", [] { return mixed(8448 + 5 * 8192 + 17); }},
+                    corpus_case{"Random", [] { return random_bytes(60000, 1); }},
+                    corpus_case{"Text", [] { return text(300000); }}, corpus_case{"Bmp", bmp}),
+    [](const testing::TestParamInfo<corpus_case>& info) { return info.param.name; });
+
+// Random bytes do not compress; the stream stays valid and somewhat larger.
+TEST(CompressorRoundTripSize, RandomDataGrowsALittle) {
+    bytes input = random_bytes(60000, 2);
+    bytes module = compress_bytes(input);
+    EXPECT_GT(module.size(), input.size());
+    EXPECT_LT(module.size(), input.size() + input.size() / 50);
+}
+
+// A long run is one literal and then matches of 256 at distance 1, about a
+// bit each.
+TEST(CompressorRoundTripSize, LongRunCodesAsMatchesOf256) {
+    bytes module = compress_bytes(bytes(100000, 0));
+    EXPECT_LT(module.size(), 100u);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+// lh5pack IN OUT: writes the module data of file IN (4-byte size, -lh5-
+// stream, zero byte) to file OUT, as the module builder does behind its header.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "modules/compressor.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: lh5pack IN OUT\n");
+        return 2;
+    }
+    FILE* in = fopen(argv[1], "rb");
+    if (!in) {
+        fprintf(stderr, "lh5pack: cannot open %s: %s\n", argv[1], strerror(errno));
+        return 2;
+    }
+    FILE* out = fopen(argv[2], "wb");
+    if (!out) {
+        fprintf(stderr, "lh5pack: cannot create %s: %s\n", argv[2], strerror(errno));
+        fclose(in);
+        return 2;
+    }
+    CompressModuleData(in, false, out);
+    fclose(in);
+    if (fclose(out) != 0) {
+        fprintf(stderr, "lh5pack: cannot write %s: %s\n", argv[2], strerror(errno));
+        return 2;
+    }
+    return 0;
+}
