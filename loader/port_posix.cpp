@@ -221,6 +221,10 @@ std::string describe_open_failure(const std::string& path, int error) {
     return text;
 }
 
+std::unique_ptr<serial_port> make_posix_port() {
+    return std::make_unique<posix_port>();
+}
+
 serial_port& host_serial_port() {
     static posix_port host;
     return host;

@@ -2,7 +2,13 @@
 // environment variable VORTATRM_COM1, /dev/ttyS0 when it is not set.
 #pragma once
 
+#include "loader/port.h"
+
+#include <memory>
 #include <string>
+
+// A port of its own, not yet open (host_serial_port() is the program's one).
+std::unique_ptr<serial_port> make_posix_port();
 
 std::string posix_device_path(const char* port_name);
 

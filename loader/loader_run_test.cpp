@@ -1,0 +1,242 @@
+#include "loader/loader.h"
+#include "loader/sp_sender.h"
+#include "loader/testing/port_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string ack = "\x06";
+
+// The target board: its monitor, the monitor's Ymodem receiver, and the
+// burner program started by "g". Replies follow the faults of `behaviour`.
+struct behaviour {
+    std::string dls_reply = "dls\r\nDownload address: 7c0\r\n:";
+    size_t refused_frame = SIZE_MAX;  // every write of this frame (0 header) is NAKed
+    std::string burner_signal = ack;  // within the first poll cycle after "g"
+    size_t refused_packet = SIZE_MAX; // every write of this packet is NAKed
+    bool fail_speed_change = false;   // the port refuses new line settings after "speed"
+};
+
+struct fake_target {
+    behaviour b;
+    enum { monitor, ymodem, burner } mode = monitor;
+    std::vector<std::string> commands;
+    std::vector<uint32_t> command_speeds;
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<std::vector<uint8_t>> packets;
+
+    void attach(fake_port& fake) {
+        fake.arrive("Vorta monitor 1.0: ready\r\n:", 2000);
+        fake.on_write = [this](fake_port& f, const std::vector<uint8_t>& bytes) {
+            if (mode == ymodem) return on_frame(f, bytes);
+            bool packet_or_eot = bytes.size() == sp_packet_size || bytes.size() == 1;
+            if (mode == burner && packet_or_eot) return on_packet(f, bytes);
+            mode = monitor; // the burner program has ended
+            on_command(f, std::string(bytes.begin(), bytes.end()));
+        };
+    }
+    void on_command(fake_port& f, const std::string& text) {
+        commands.push_back(text);
+        command_speeds.push_back(f.line.speed);
+        if (text.starts_with("speed  38")) {
+            f.arrive(" 0  \r\n:\r\n:");
+            if (b.fail_speed_change) f.set_line_error = 22;
+        } else if (text == "\n\r") {
+            f.arrive("\r\n:");
+        } else if (text == "dls\n\r") {
+            f.arrive(b.dls_reply);
+        } else if (text.starts_with("yload")) {
+            mode = ymodem;
+            f.arrive("C");
+        } else if (text.starts_with("g ")) {
+            mode = burner;
+            f.arrive(b.burner_signal, 100);
+        } else if (text.starts_with("db") || text == "d\n\r") {
+            f.arrive("\r\n0000: 00 00 00\r\n:");
+        }
+    }
+    void on_frame(fake_port& f, const std::vector<uint8_t>& frame) {
+        if (frame.size() == 1) return f.arrive(ack); // EOT
+        if (frames.empty() || frames.back() != frame) frames.push_back(frame);
+        bool null_block = frames.size() > 1 && frame[1] == 0 && frame[3] == 0 && frame[4] == 0;
+        if (frames.size() - 1 == b.refused_frame) return f.arrive("\x15");
+        f.arrive(ack);
+        if (null_block) {
+            mode = monitor;
+            f.arrive("\r\n:", 20);
+        }
+    }
+    void on_packet(fake_port& f, const std::vector<uint8_t>& packet) {
+        if (packet.size() == 1) { // EOT
+            mode = monitor;
+            return f.arrive(ack);
+        }
+        if (packets.empty() || packets.back() != packet) packets.push_back(packet);
+        f.arrive(packets.size() - 1 == b.refused_packet ? "\x15" : ack);
+    }
+};
+
+struct run_case {
+    const char* name;
+    behaviour b;
+    int status;
+    std::vector<std::string> commands; // after "speed  38", "\n\r", "dls"
+    std::string message;               // printed somewhere in the run
+    bool burner_file = true;
+    bool image_file = true;
+};
+
+void PrintTo(const run_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<std::string> full_dialogue = {"yload 7c0:0\n\r", "g 7c0:0\n\r", "db 7c0:0\n\r",
+                                                "d\n\r"};
+const std::string closing = "speed   96  0  \n\r\n\r";
+
+class loader_runs : public port_fixture, public ::testing::WithParamInterface<run_case> {};
+
+TEST_P(loader_runs, commands_and_exit_status) {
+    const run_case& c = GetParam();
+    fake_target target;
+    target.b = c.b;
+    target.attach(fake);
+    std::string burner = counting_bytes(300);
+    std::string image = counting_bytes(1000);
+    std::string burner_path = make_file("BURNER.BIN", burner);
+    std::string image_path = make_file("IMAGE.ROM", image);
+    if (!c.burner_file) burner_path += ".missing";
+    if (!c.image_file) image_path += ".missing";
+    const char* argv[] = {"vortatrm", burner_path.c_str(), image_path.c_str(), nullptr};
+
+    EXPECT_EQ(loader_run(3, const_cast<char**>(argv)), c.status);
+
+    std::vector<std::string> expected = {"speed  38  0  \n\r\n\r", "\n\r", "dls\n\r"};
+    expected.insert(expected.end(), c.commands.begin(), c.commands.end());
+    expected.push_back(closing);
+    EXPECT_EQ(target.commands, expected);
+    EXPECT_EQ(target.command_speeds.front(), 9600u);
+    EXPECT_EQ(target.command_speeds.back(), c.b.fail_speed_change ? 9600u : 38400u);
+    if (!c.b.fail_speed_change) {
+        EXPECT_EQ(fake.line.speed, 9600u) << "port back at 9600";
+    }
+    EXPECT_NE(console.text().find(c.message), std::string::npos) << console.text();
+    if (c.b.burner_signal.starts_with("\x1b")) {
+        EXPECT_TRUE(target.packets.empty());
+    }
+    if (c.status == exit_flashed) {
+        std::string received;
+        for (size_t i = 1; i + 1 < target.frames.size(); ++i)
+            received.append(target.frames[i].begin() + 3, target.frames[i].begin() + 131);
+        EXPECT_EQ(received.substr(0, burner.size()), burner);
+        std::string flashed;
+        for (const auto& p : target.packets)
+            flashed.append(p.begin() + 2, p.begin() + 66);
+        EXPECT_EQ(flashed, image + std::string(24, '\0'));
+    }
+}
+
+behaviour with(void (*change)(behaviour&)) {
+    behaviour b;
+    change(b);
+    return b;
+}
+
+const std::vector<std::string> no_transfer = {};
+const std::vector<std::string> burner_only = {"yload 7c0:0\n\r"};
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, loader_runs,
+    ::testing::Values(
+        run_case{"whole_run", {}, exit_flashed, full_dialogue, "Download address: 7c0"},
+        run_case{
+            "dls_reply_without_digits",
+            with([](behaviour& b) { b.dls_reply = "dls\r\nDownload address: none\r\n:"; }),
+            exit_not_flashed, no_transfer,
+            "Unable to convert Vorta dls address:  none\r\n:\nError getting download address\n"},
+        run_case{"no_dls_reply", with([](behaviour& b) { b.dls_reply = ""; }), exit_not_flashed,
+                 no_transfer, "Error getting download address\n"},
+        run_case{"header_block_refused", with([](behaviour& b) { b.refused_frame = 0; }),
+                 exit_not_flashed, burner_only, "Ymodem send_frame retry count exceeded\n"},
+        run_case{"last_burner_block_refused", with([](behaviour& b) { b.refused_frame = 3; }),
+                 exit_not_flashed, burner_only, "Ymodem send_frame retry count exceeded\n"},
+        run_case{"burner_missing",
+                 {},
+                 exit_not_flashed,
+                 no_transfer,
+                 "Error opening file: process aborted\n",
+                 false},
+        run_case{"esc_after_g", with([](behaviour& b) { b.burner_signal = "\x1b"; }),
+                 exit_not_flashed, full_dialogue, ""},
+        run_case{"esc_then_ack_in_one_cycle",
+                 with([](behaviour& b) { b.burner_signal = "\x1b\x06"; }), exit_not_flashed,
+                 full_dialogue, ""},
+        run_case{"x_ack_esc_in_one_cycle",
+                 with([](behaviour& b) { b.burner_signal = "x\x06\x1b"; }), exit_flashed,
+                 full_dialogue, ""},
+        run_case{"nak_signal_starts_the_transfer",
+                 with([](behaviour& b) { b.burner_signal = "\x15"; }), exit_flashed, full_dialogue,
+                 ""},
+        run_case{"silence_after_g", with([](behaviour& b) { b.burner_signal = ""; }), exit_flashed,
+                 full_dialogue, ""},
+        run_case{"image_packet_refused", with([](behaviour& b) { b.refused_packet = 5; }),
+                 exit_not_flashed, full_dialogue, "R/R/R/R/R/"},
+        run_case{"image_missing",
+                 {},
+                 exit_not_flashed,
+                 full_dialogue,
+                 "Error opening file ",
+                 true,
+                 false},
+        run_case{"speed_change_refused", with([](behaviour& b) { b.fail_speed_change = true; }),
+                 exit_flashed, full_dialogue, "SetCommState failed with error 22.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using loader_start = port_fixture;
+
+TEST_F(loader_start, wrong_argument_count_prints_usage_and_leaves_the_port) {
+    const std::string usage = "Proper command for invoking this application is:\n\n"
+                              "   vortatrm bur_pgm_name bios_filename\n\n"
+                              "bur_pgm_name must identify the file (with extension) for\n"
+                              "   Vorta BUR application for programming your flash\n"
+                              "bios_filename must identify the file to be burnt into the flash\n";
+    const char* argv[] = {"vortatrm", "a", "b", "c", nullptr};
+    EXPECT_EQ(loader_run(2, const_cast<char**>(argv)), exit_no_monitor);
+    EXPECT_EQ(loader_run(4, const_cast<char**>(argv)), exit_no_monitor);
+    EXPECT_FALSE(fake.opened);
+    EXPECT_EQ(console.text(), usage + usage);
+}
+
+TEST_F(loader_start, failures_before_the_monitor_answers_end_with_status_1) {
+    const char* argv[] = {"vortatrm", "burner", "image", nullptr};
+    char** args = const_cast<char**>(argv);
+    const std::string ready = "Serial port COM1 successfully reconfigured.\n"
+                              "Power up the target with the A23 jumper installed now\n";
+
+    fake.open_error = 2;
+    EXPECT_EQ(loader_run(3, args), exit_no_monitor);
+    EXPECT_EQ(console.text(), "CreateFile failed with error 2.\ndetail of the open failure\n");
+
+    fake_port unconfigurable;
+    unconfigurable.get_line_error = 5;
+    port = &unconfigurable;
+    EXPECT_EQ(loader_run(3, args), exit_no_monitor);
+    EXPECT_EQ(unconfigurable.opened_name, "COM1");
+    EXPECT_TRUE(unconfigurable.writes.empty());
+
+    fake_port silent;
+    port = &silent;
+    EXPECT_EQ(loader_run(3, args), exit_no_monitor);
+    EXPECT_TRUE(silent.writes.empty());
+    EXPECT_GE(silent.now_ms, 29900u);
+    EXPECT_LE(silent.now_ms, 30100u);
+    EXPECT_EQ(console.text(),
+              "CreateFile failed with error 2.\ndetail of the open failure\n" + ready +
+                  "GetCommState failed with error 5.\n"
+                  "Error configuring serial port: 2\n" +
+                  ready + "Timeout waiting for target reset string. Please try again\n");
+}
+
+} // namespace

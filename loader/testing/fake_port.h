@@ -1,0 +1,90 @@
+// A port for the loader's tests, with virtual time: sleeps and read
+// time-outs advance `now_ms`, so minutes of protocol run in microseconds.
+// The far end is a callback that sees every write and schedules replies.
+#pragma once
+
+#include "loader/port.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class fake_port final : public serial_port {
+  public:
+    struct write_record {
+        uint64_t at_ms;
+        uint32_t speed; // line speed when written
+        std::vector<uint8_t> bytes;
+    };
+    using far_end = std::function<void(fake_port&, const std::vector<uint8_t>&)>;
+
+    bool open(const char* name) override;
+    std::string open_failure_detail() override { return "detail of the open failure"; }
+    bool get_line(line_settings& settings) override;
+    bool set_line(const line_settings& settings) override;
+    bool get_timeouts(port_timeouts& timeouts) override;
+    bool set_timeouts(const port_timeouts& timeouts) override;
+    bool read(uint8_t* buffer, size_t n, size_t& got) override;
+    bool write(const uint8_t* buffer, size_t n, size_t& written) override;
+    void sleep(uint32_t ms) override { now_ms += ms; }
+    int last_error() override { return error_; }
+    bool last_error_is_aborted() override { return error_ == aborted_error; }
+
+    // Bytes that arrive delay_ms from now; a read failing with error.
+    void arrive(std::string_view bytes, uint64_t delay_ms = 0);
+    void arrive_failure(int error, uint64_t delay_ms = 0);
+    // Everything written, in order.
+    std::string sent() const;
+
+    static constexpr int aborted_error = 4; // EINTR: a read interrupted by a signal
+
+    uint64_t now_ms = 0;
+    bool opened = false;
+    std::string opened_name;
+    line_settings line{9600, 8, parity_kind::none, 1, false};
+    port_timeouts timeouts{};
+    std::vector<write_record> writes;
+    far_end on_write;
+
+    // Faults: a non-zero error makes that operation fail with it.
+    int open_error = 0;
+    int get_line_error = 0;
+    int set_line_error = 0;
+    int get_timeouts_error = 0;
+    int set_timeouts_error = 0;
+    int write_error = 0;
+    size_t short_write = 0; // non-zero: a write stops after this many bytes
+
+  private:
+    struct input_event {
+        uint64_t at_ms;
+        int error; // 0 for a byte
+        uint8_t byte;
+    };
+    void schedule(const input_event& event);
+    bool fail(int error) {
+        error_ = error;
+        return false;
+    }
+    std::deque<input_event> input_;
+    int error_ = 0;
+};
+
+// Collects what the loader prints while it lives.
+class console_capture {
+  public:
+    console_capture();
+    ~console_capture();
+    console_capture(const console_capture&) = delete;
+    console_capture& operator=(const console_capture&) = delete;
+    std::string text();
+
+  private:
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    std::FILE* stream_;
+};

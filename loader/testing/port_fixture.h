@@ -1,0 +1,47 @@
+// Test fixture: the loader's `port` is a fresh fake port with the read
+// time-outs configure_port sets, and the console is collected.
+#pragma once
+
+#include "loader/serial_io.h"
+#include "loader/testing/fake_port.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+struct port_fixture : ::testing::Test {
+    fake_port fake;
+    console_capture console;
+
+    port_fixture() {
+        fake.timeouts = {10, 10, 0, 0, 0};
+        port = &fake;
+    }
+    ~port_fixture() override {
+        port = nullptr;
+        if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    }
+
+    // A file of these bytes in a scratch directory of this test; its path.
+    std::string make_file(const std::string& name, const std::string& bytes) {
+        if (scratch.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "loader.XXXXXX");
+            scratch = mkdtemp(pattern.data());
+        }
+        std::string path = (scratch / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::filesystem::path scratch;
+};
+
+// Varied bytes of the given length, different in every 256-byte stretch.
+inline std::string counting_bytes(size_t length) {
+    std::string bytes(length, '\0');
+    for (size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 256);
+    return bytes;
+}
