@@ -13,6 +13,9 @@ void normal_exit() {
         if (close_stream(closing) != 0) fatal_exit(6);
         kit::dos_remove(working_copy_name);
     }
+    // The saved screen paints over every window; closing them first only
+    // gives their memory back.
+    kit::close_all_windows();
     restore_start_screen();
     restore_start_cursor();
     kit::show_cursor();

@@ -10,6 +10,7 @@ int saved_cursor_row = 0, saved_cursor_col = 0;
 
 void save_start_screen() {
     kit::get_hw_cursor(saved_cursor_row, saved_cursor_col);
+    delete[] saved_screen; // a copy of an earlier start in the same process
     saved_screen = kit::save_screen();
     if (!saved_screen) fatal_exit(0);
 }

@@ -52,6 +52,7 @@ class scratch_test : public ::testing::Test {
     void TearDown() override {
         kit::dos_close_all();
         work_file = nullptr;
+        kit::close_all_windows();
         restore_start_screen();
         std::filesystem::current_path(old_cwd);
         std::filesystem::permissions(dir, std::filesystem::perms::all);
