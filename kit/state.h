@@ -5,6 +5,7 @@
 
 #include "kit/kit.h"
 
+#include <memory>
 #include <vector>
 
 namespace kit::detail {
@@ -30,7 +31,7 @@ struct window {
 };
 
 // Bottom first. Windows are heap-allocated so a failed allocation can be seen.
-extern std::vector<window*> windows;
+extern std::vector<std::unique_ptr<window>> windows;
 extern window* active;
 extern int status_of_last_op;
 

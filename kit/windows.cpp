@@ -5,11 +5,12 @@
 #include "kit/state.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace kit {
 namespace detail {
-std::vector<window*> windows;
+std::vector<std::unique_ptr<window>> windows;
 window* active = nullptr;
 int status_of_last_op = ok;
 
@@ -45,8 +46,6 @@ bool put_cell(int row, int col, uint8_t ch, uint8_t attr) {
 static window_handle handles_given = 0;
 
 void reset_windows() {
-    for (window* w : windows)
-        delete w;
     windows.clear();
     active = nullptr;
     status_of_last_op = ok;
@@ -58,8 +57,8 @@ static int set_status(int status) {
 }
 
 static window* find(window_handle handle) {
-    for (window* w : windows)
-        if (w->handle == handle) return w;
+    for (auto& w : windows)
+        if (w->handle == handle) return w.get();
     return nullptr;
 }
 
@@ -134,7 +133,7 @@ window_handle open_window(int top, int left, int bottom, int right, int style, u
             screen[row][col] = {' ', interior_attr};
         }
     draw_border(*w);
-    windows.push_back(w);
+    windows.emplace_back(w);
     active = w;
     sync_hw_cursor();
     set_status(ok);
@@ -193,12 +192,11 @@ static void uncover(const window& w, size_t index) {
 int close_window() {
     if (!active) return set_status(no_window_open);
     size_t index = 0;
-    while (windows[index] != active)
+    while (windows[index].get() != active)
         ++index;
     uncover(*active, index);
-    delete active;
-    windows.erase(windows.begin() + index);
-    active = windows.empty() ? nullptr : windows[index > 0 ? index - 1 : windows.size() - 1];
+    windows.erase(windows.begin() + static_cast<long>(index));
+    active = windows.empty() ? nullptr : windows[index > 0 ? index - 1 : windows.size() - 1].get();
     sync_hw_cursor();
     return set_status(ok);
 }
