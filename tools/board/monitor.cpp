@@ -1,5 +1,7 @@
 // The ROM monitor: signs on once the user "powers up" the board, echoes every
-// byte it takes, and runs a command line when CR or LF ends it. An empty line
+// byte it takes, and runs a command line when CR ends it (LF is echoed and
+// otherwise ignored, so the loader's LF CR is one line end and a command that
+// hands the line to a transfer has taken all of its bytes). An empty line
 // gets a fresh prompt. A speed change takes effect as soon as its line ends,
 // so the rest of what the loader sent at the old speed arrives garbled, as it
 // would on a real line.
@@ -117,7 +119,8 @@ void monitor_prompt() {
 void monitor_byte(uint8_t b) {
     record_monitor_byte(b);
     line_send_byte(b); // echo
-    if (b != '\r' && b != '\n') {
+    if (b == '\n') return; // Enter is CR; the loader's LF before it is only echoed
+    if (b != '\r') {
         line.push_back(static_cast<char>(b));
         return;
     }

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# vortatrm against the simulated board, one scenario of the table below per run.
+# usage: loader_scenarios.sh --list
+#        loader_scenarios.sh SCENARIO VORTABOARD VORTATRM
+#
+# Each row: name | board options | loader arguments ("-" for the usual
+# "bur.bin img.bin", "none" for none) | burner size | image size | checks.
+# Checks are ';'-separated: "s N" exit status, "c TEXT" / "nc TEXT" console
+# shows / does not show TEXT (printf %b escapes), "k KEY=VALUE" board summary,
+# "ok" the whole transfer arrived and status 0, "usage" the usage text only and
+# the port never opened, "no_cmd WORD" the monitor never got that command,
+# "log TEXT" / "nolog TEXT" the board's log, "within A B" run time in seconds.
+# Rows whose loader got past the sign-on also check the closing 9600 sequence
+# and the port at 9600, unless the line was hung up ("hangup" in the checks).
+table=$(cat <<'EOF'
+usage_no_args             |                                        | none                   | 1000  | 200   | usage
+usage_one_arg             |                                        | bur.bin                | 1000  | 200   | usage
+usage_three_args          |                                        | bur.bin img.bin extra  | 1000  | 200   | usage
+silent_target             | --no-signon                            | -                      | 1000  | 200   | s 1; c Timeout waiting for target reset string. Please try again\n; within 28 40; nolog command
+signon_with_colons        | --signon \r\nMonitor: v2.1 built 12:30:05\r\n: | -             | 1000  | 200   | ok; c v2.1 built 12:30:05
+dls_mixed_case_address    | --dls-reply \r\nDownload address: 1A2b\r\n  | -                 | 1000  | 200   | ok; k yload_arg=1a2b:0; k g_arg=1a2b:0; k db_arg=1a2b:0
+dls_without_digits        | --dls-reply \r\nDownload address: ???\r\n   | -                 | 1000  | 200   | s 2; c Unable to convert Vorta dls address:  ???\r\n; c Error getting download address\n; no_cmd yload; no_cmd g
+burner_empty              |                                        | -                      | 0     | 200   | ok; k burner_blocks=1
+burner_128                |                                        | -                      | 128   | 200   | ok; k burner_blocks=2
+burner_129                |                                        | -                      | 129   | 200   | ok; k burner_blocks=2
+numbers_wrap              |                                        | -                      | 32768 | 16448 | ok; k burner_blocks=257; k packets_taken=257
+image_empty               |                                        | -                      | 1000  | 0     | ok; k image_bytes=0; log phase burner eot
+image_64                  |                                        | -                      | 1000  | 64    | ok; k packets_taken=1
+image_65                  |                                        | -                      | 1000  | 65    | ok; k packets_taken=2
+frame_nak_then_ack        | --frame 2:nak                          | -                      | 1000  | 200   | ok; c C*C*/**
+frame_unexpected_byte     | --frame 1:0x43                         | -                      | 1000  | 200   | ok; c 0x43 *
+header_five_naks          | --frame 0:nak*5                        | -                      | 1000  | 200   | s 2; c /////Ymodem send_frame retry count exceeded\n; no_cmd g
+last_block_five_naks      | --frame 8:nak*5                        | -                      | 1000  | 200   | s 2; c /////Ymodem send_frame retry count exceeded\n; no_cmd g
+first_eot_nak             | --nak-first-eot                        | -                      | 1000  | 200   | ok; c *FE; c R*FE
+packet_nak_then_ack       | --packet 2:nak                         | -                      | 1000  | 200   | ok; c R*R/R*R*
+packet_five_naks          | --packet 2:nak*5                       | -                      | 1000  | 200   | s 2; c R*R/R/R/R/R/E; k packets_taken=1
+packet_unexpected_byte    | --packet 2:0x78                        | -                      | 1000  | 200   | ok; c R*RxR*
+packet_esc                | --packet 2:esc                         | -                      | 1000  | 200   | s 2; c R*R|; k packets_taken=1; nolog phase burner eot
+packet_silence            | --silent-from 3                        | -                      | 1000  | 200   | s 2; c R*R*RRRRRRRRRR\nsend_sp_packet:b: ReadFile Failed error = ; c mycount=3\n; k packets_taken=2
+ready_x_ack_esc           | --ready x\x06\x1b                      | -                      | 1000  | 200   | ok
+ready_esc_ack             | --ready \x1b\x06                       | -                      | 1000  | 200   | s 2; nc R*; k packets_taken=; nolog phase packets
+hangup_in_ymodem          | --frame 3:hangup                       | -                      | 1000  | 200   | s 2; hangup; within 0 30; c C*C**send_frame:: ReadFile Failed error = 5\n; c send_frame: WriteFile Failed\n; c Error sending final null pkt 0\n; c GetCommState failed with error 5.\n; no_cmd g
+hangup_in_packets         | --packet 3:hangup                      | -                      | 1000  | 200   | s 2; hangup; within 0 30; c R*R*Rsend_sp_packet:a: ReadFile Failed error = 5\n; c GetCommState failed with error 5.\n
+EOF
+)
+
+trim() { local s=$1; s=${s#"${s%%[![:space:]]*}"}; printf '%s' "${s%"${s##*[![:space:]]}"}"; }
+
+if [ "${1:-}" = --list ]; then
+    while IFS='|' read -r name _; do trim "$name"; echo; done <<< "$table"
+    exit 0
+fi
+
+scenario=$1 BOARD=$2 LOADER=$3
+. "$(dirname "$0")/loader_lib.sh"
+
+row=$(grep -E "^$scenario +\|" <<< "$table") || { echo "no scenario $scenario"; exit 2; }
+IFS='|' read -r _ opts args burner image checks <<< "$row"
+opts=$(trim "$opts") args=$(trim "$args") checks=$(trim "$checks")
+
+# Board options: the first word is the option, the rest its value (kept whole).
+board_args=()
+if [ -n "$opts" ]; then
+    board_args+=("${opts%% *}")
+    [[ "$opts" == *" "* ]] && board_args+=("${opts#* }")
+fi
+case "$args" in
+    -) loader_args=(bur.bin img.bin) ;;
+    none) loader_args=() ;;
+    *) read -ra loader_args <<< "$args" ;;
+esac
+make_file bur.bin "$(trim "$burner")"
+make_file img.bin "$(trim "$image")"
+run_board "${board_args[@]}" -- "$LOADER" "${loader_args[@]}"
+
+expect_no_cmd() { ! grep -q " $1\( \|$\)" "$work/out/commands.txt" || fail "the monitor got \"$1\""; }
+expect_log() { grep -qF "$1" "$work/out/board.log" || fail "board log lacks \"$1\""; }
+expect_no_log() { ! grep -qF "$1" "$work/out/board.log" || fail "board log shows \"$1\""; }
+
+hangup=0
+IFS=';' read -ra items <<< "$checks"
+for item in "${items[@]}"; do
+    item=$(trim "$item")
+    word=${item%% *} value=${item#* }
+    case "$word" in
+        s) expect_status "$value" ;;
+        c) expect_console "$value" ;;
+        nc) expect_no_console "$value" ;;
+        k) expect_summary "${value%%=*}" "${value#*=}" ;;
+        log) expect_log "$value" ;;
+        nolog) expect_no_log "$value" ;;
+        no_cmd) expect_no_cmd "$value" ;;
+        within)
+            read -r low high <<< "$value"
+            ((elapsed >= low && elapsed <= high)) || fail "took ${elapsed} s, expected $low to $high" ;;
+        hangup) hangup=1 ;;
+        ok)
+            expect_status 0
+            expect_burner_received bur.bin
+            expect_image_received img.bin ;;
+        usage)
+            expect_status 1
+            expect_console 'Proper command for invoking this application is:\n\n   vortatrm bur_pgm_name bios_filename\n\nbur_pgm_name must identify the file (with extension) for\n   Vorta BUR application for programming your flash\nbios_filename must identify the file to be burnt into the flash\n'
+            expect_no_log 'loader port raw' ;;
+        *) fail "bad check \"$item\"" ;;
+    esac
+done
+expect_clean_end
+if ((status != 1 && !hangup)); then expect_closing; fi
+finish
