@@ -150,6 +150,7 @@ TEST_F(posix_port_on_pty, a_vanished_device_fails_reads_and_writes_at_once) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(port->read(&byte, 1, count));
     EXPECT_FALSE(port->write(&byte, 1, count));
+    port->set_line({9600, 8, parity_kind::none, 1, false}); // returns, whatever its result
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_NE(port->last_error(), 0);
 }
