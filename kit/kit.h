@@ -11,6 +11,13 @@
 //
 // Coordinates are 0-based (row, column). Screen positions are absolute; window
 // positions count from the window's first inner cell (inside the border).
+// Text output is clipped to the window's interior: it neither wraps nor scrolls.
+//
+// Files: screen.cpp (cells, cursor), windows.cpp (stack), text_output.cpp,
+// keys.cpp (reader, hot keys), input.cpp (line input, one-key choice),
+// menu.cpp, picker.cpp, printer.cpp, dos_files.cpp + dos_names.cpp,
+// headless.cpp, terminal.cpp (the only user of curses) with key_parser.cpp,
+// scan_codes.cpp and cp437.cpp; demo/kit_demo.cpp drives the terminal tests.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +73,9 @@ enum border_style : int {
 window_handle open_window(int top, int left, int bottom, int right, int style, uint8_t border_attr,
                           uint8_t interior_attr);
 // Shadow in 0x07 over the two columns right of the active window and the row
-// below it (characters kept). The cells beneath it are restored on close.
+// below it (characters kept), offset as a light from the top left casts it:
+// columns right+1..right+2 on rows top+1..bottom+1, and row bottom+1 from
+// column left+2; clipped to the screen. Restored on close with the window.
 int shadow_window();
 // Title centred in the top border of the active window.
 int title_window(const char* title, uint8_t attr);
