@@ -2,6 +2,7 @@
 
 #include "loader/console.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 serial_port* port = nullptr;
@@ -84,11 +85,11 @@ bool wait_for_prompt(int budget) {
 void send_command(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(line_buffer, line_buffer_size, format, args);
+    int printed = std::vsnprintf(line_buffer, line_buffer_size, format, args);
     va_end(args);
-    if (length <= 0) return;
+    if (printed <= 0) return;
+    // Every command is short; a longer text would be cut at the buffer's end.
+    size_t length = std::min(static_cast<size_t>(printed), line_buffer_size - 1);
     size_t written = 0;
-    port->write(reinterpret_cast<const uint8_t*>(line_buffer),
-                static_cast<size_t>(length) < line_buffer_size ? length : line_buffer_size - 1,
-                written);
+    port->write(reinterpret_cast<const uint8_t*>(line_buffer), length, written);
 }
