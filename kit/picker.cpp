@@ -111,7 +111,10 @@ static std::string start_dir() {
 static bool handle_key(picker_run& run, uint16_t key_word, std::string& chosen) {
     const int last = static_cast<int>(run.entries.size()) - 1;
     const int page = detail::interior_height(*detail::active);
-    if (key_word == key::esc) return chosen.clear(), true;
+    if (key_word == key::esc) {
+        chosen.clear();
+        return true;
+    }
     if (key_word == key::up && run.current > 0)
         --run.current;
     else if (key_word == key::down && run.current < last)
@@ -126,7 +129,10 @@ static bool handle_key(picker_run& run, uint16_t key_word, std::string& chosen) 
         run.current = std::max(std::min(run.current + page, last), 0);
     else if (key_word == key::enter && last >= 0) {
         const entry& e = run.entries[run.current];
-        if (!e.directory) return chosen = join(run.dir, e.name), true;
+        if (!e.directory) {
+            chosen = join(run.dir, e.name);
+            return true;
+        }
         std::string target = e.name == ".." ? parent_of(run.dir) : join(run.dir, e.name);
         if (list(run, target)) draw_title(run);
     }

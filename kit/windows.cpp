@@ -122,11 +122,16 @@ static void draw_border(const window& w) {
 
 window_handle open_window(int top, int left, int bottom, int right, int style, uint8_t border_attr,
                           uint8_t interior_attr) {
-    if (!valid_rectangle(top, left, bottom, right, style)) return set_status(cannot_open), 0;
-    window* w = new (std::nothrow) window;
-    if (!w) return set_status(cannot_open), 0;
-    *w = window{next_handle(), top,           left, bottom, right, style, border_attr,
-                interior_attr, interior_attr, 0,    0,      false, {},    {}};
+    window* w =
+        valid_rectangle(top, left, bottom, right, style) ? new (std::nothrow) window{} : nullptr;
+    if (!w) {
+        set_status(cannot_open);
+        return 0;
+    }
+    w->handle = next_handle();
+    w->top = top, w->left = left, w->bottom = bottom, w->right = right, w->style = style;
+    w->border_attr = border_attr;
+    w->interior_attr = w->text_attr = interior_attr;
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col) {
             cover(*w, row, col);
