@@ -37,8 +37,7 @@ void AdvancePosition() {
         remainder = static_cast<int16_t>(remainder + read_input(text + kFirstRead, kWindowSize));
         pos = kWindowSize;
     }
-    DeletePosition();
-    InsertPosition();
+    ReplaceOldestString();
 }
 
 void clip_match() {
@@ -77,6 +76,7 @@ void compress_stream(FILE* in, FILE* out) {
     }
     FlushBlock();
     PutBits(7, 0); // pads a partly filled byte with zero bits
+    FlushBitWriter();
 }
 
 } // namespace

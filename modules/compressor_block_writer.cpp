@@ -14,6 +14,7 @@
 //   distance d and, for class c > 1, the low c - 1 bits of d.
 //
 // A table size of 0 says the code has one symbol, coded with no bits.
+#include <bit>
 #include <cassert>
 #include <cstdlib>
 
@@ -50,10 +51,7 @@ constexpr int kLengthBias = 2; // length k is code-length symbol k + 2
 
 // Number of significant bits of a coded distance: its class.
 int distance_class(unsigned d) {
-    int c = 0;
-    for (; d != 0; d >>= 1)
-        c++;
-    return c;
+    return static_cast<int>(std::bit_width(d));
 }
 
 // Number of literal/length code lengths to send: trailing zeros dropped.

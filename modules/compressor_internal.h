@@ -25,10 +25,11 @@ constexpr int kDistanceClasses = 14;       // significant bits of distance - 1: 
 constexpr int kCodeLengthSymbols = 19;     // alphabet that sends literal/length lengths
 constexpr int kMaxCodeLength = 16;
 
-constexpr int kRootBase = kWindowSize;             // root of byte b is kRootBase + b
-constexpr int kNodeSlots = kRootBase + 256;        // 8448: internal nodes and roots
-constexpr int kChildSlots = 2 * kWindowSize;       // 16384: internal nodes and leaves
-constexpr int kChainHeads = kNodeSlots + 16 * 255; // 12528 heads, one per q + 16 * c
+constexpr int kRootBase = kWindowSize;           // root of byte b is kRootBase + b
+constexpr int kNodeSlots = kRootBase + 256;      // 8448: internal nodes and roots
+constexpr int kChildSlots = 2 * kWindowSize;     // 16384: internal nodes and leaves
+constexpr int kChainHeadBits = 14;               // hashed chain heads of the children
+constexpr int kChainHeads = 1 << kChainHeadBits; // with the children, 16-bit numbers
 constexpr uint16_t kPercolateFlag = 0x8000;
 
 constexpr int kItemBufferSize = 16384;   // tried first
@@ -44,6 +45,7 @@ void AllocateMatchFinder();
 void ResetMatchFinder();
 void InsertPosition();
 void DeletePosition();
+void ReplaceOldestString(); // DeletePosition, then InsertPosition
 
 // Huffman code builder (compressor_huffman.cpp)
 int BuildCode(int n, uint16_t* counts, uint8_t* lengths, uint16_t* codes);
@@ -57,5 +59,6 @@ void FlushBlock();
 // Bit writer (compressor_bit_writer.cpp)
 void ResetBitWriter(FILE* stream);
 void PutBits(int n, unsigned x);
+void FlushBitWriter();
 
 } // namespace compressor
