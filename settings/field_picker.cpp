@@ -16,13 +16,6 @@ int count_options(const char* const* options) {
     return count;
 }
 
-int longest_option(const char* const* options, int count) {
-    int width = 1;
-    for (int i = 0; i < count; ++i)
-        width = std::max(width, static_cast<int>(strlen(options[i])));
-    return width;
-}
-
 // Next option after `shown` whose first character is `c` (letters in either
 // case), searching to the end and then from the start; `shown` when none is.
 int search_option(const char* const* options, int count, int shown, char c) {
@@ -77,6 +70,13 @@ int pick(const char* const* options, int count, int shown, int& status) {
 
 } // namespace
 
+int longest_option(const char* const* options) {
+    int width = 0;
+    for (int i = 0; options[i]; ++i)
+        width = std::max(width, static_cast<int>(strlen(options[i])));
+    return width;
+}
+
 int field_picker(int row, int col, uint8_t attr, const char* const* options, int start,
                  int& status) {
     if (kit::active_window() == 0) {
@@ -87,7 +87,7 @@ int field_picker(int row, int col, uint8_t attr, const char* const* options, int
     assert(count > 0);
     int top, left;
     kit::window_origin(top, left);
-    int width = longest_option(options, count);
+    int width = std::max(longest_option(options), 1);
     if (!kit::open_window(top + row, left + col, top + row, left + col + width - 1,
                           kit::border_none, attr, attr)) {
         status = kit::last_status();

@@ -1,6 +1,7 @@
 // Drawing and editing fields, and the page window with its edit loop.
 #include "settings/form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -35,6 +36,20 @@ int edit_hex(const field_record& field) {
     int status = field_entry(buf, hex_digits == 3 ? "HHH" : "HHHH");
     if (is_hex_digit(buf)) *field.value = parse_hex(buf);
     return status;
+}
+
+// Blanks what a longer option text left after the one just drawn; the cursor
+// stands right after it.
+void clear_tail(const field_record& field, int clear_rest) {
+    if (clear_rest == 1) {
+        kit::clear_to_eol();
+        return;
+    }
+    int row, col;
+    kit::get_cursor(row, col);
+    int width = std::max(longest_option(field.options), static_cast<int>(strlen(no_such_option)));
+    for (; col < field.value_col + width; ++col)
+        kit::put_plain(" ");
 }
 
 } // namespace
@@ -89,7 +104,7 @@ void run_page(const field_record* fields, int count, int clear_rest) {
         // A text field passes the last status on, so the walk keeps its direction.
         if (field.kind != text_field) status = edit_field(field);
         draw_field(field);
-        if (clear_rest == 1 && field.kind == option_field) kit::clear_to_eol();
+        if (field.kind == option_field) clear_tail(field, clear_rest);
         if (status == form_next) {
             current = current + 1 == count ? 0 : current + 1;
         } else if (status == form_prev) {

@@ -64,6 +64,8 @@ int is_hex_digit(const char* text);
 // a kit failure code in `status` when it cannot run.
 int field_picker(int row, int col, uint8_t attr, const char* const* options, int start,
                  int& status);
+// Length of the longest text of an option list: the width of its picker.
+int longest_option(const char* const* options);
 // Hex-digit input at the cursor of the active window, one digit per 'H' of
 // `mask`, into `buf` (at least strlen(mask) + 1 bytes). Returns the end status;
 // the buffer always holds the digits typed, also after Esc.
@@ -73,6 +75,9 @@ int field_entry(char* buf, const char* mask);
 // active window is active again afterwards.
 void draw_page(const field_record* fields, int count);
 // The edit loop of the open page, from its first field until Esc or a failure.
+// After an option is chosen, the tail of a longer text drawn before it is
+// blanked: to the row's end with clear_rest 1, else to the list's longest text
+// (the two-column pages, whose right column must stay).
 void run_page(const field_record* fields, int count, int clear_rest);
 void close_page();
 

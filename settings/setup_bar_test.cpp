@@ -31,8 +31,15 @@ std::vector<uint16_t> operator+(std::vector<uint16_t> a, const std::vector<uint1
     return a;
 }
 
+// Same characters and colours; a blank cell's foreground cannot be seen.
 bool same_rows(const snapshot& a, const snapshot& b, int first, int last) {
-    return memcmp(&a.cells[first], &b.cells[first], sizeof a.cells[0] * (last - first + 1)) == 0;
+    for (int row = first; row <= last; ++row)
+        for (int col = 0; col < kit::screen_cols; ++col) {
+            kit::cell x = a.cells[row][col], y = b.cells[row][col];
+            uint8_t seen = x.ch == ' ' ? 0xF0 : 0xFF;
+            if (x.ch != y.ch || (x.attr & seen) != (y.attr & seen)) return false;
+        }
+    return true;
 }
 
 int highlighted_title(const snapshot& s) {
@@ -220,6 +227,21 @@ TEST_F(SetupBarTest, ClearRestPagesLeaveNoTailOfALongerOption) {
               "Disabled       ");
     EXPECT_EQ(settings_values.diskette_a, 0);
     EXPECT_EQ(settings_values.post_port, 0);
+}
+
+TEST_F(SetupBarTest, TwoColumnPagesBlankTheTailWithinTheFieldOnly) {
+    settings_values.io_window[0].size = 15; // "16", then "1" is chosen
+    std::vector<uint16_t> to_size = repeat(enter, 5);
+    run_bar(std::vector<uint16_t>{'W'} + to_size + std::vector<uint16_t>{home, esc, probe, esc});
+    ASSERT_EQ(snapshots.size(), 1u);
+    const field_record& size = io_windows_fields[6];
+    const field_record& beside = io_windows_fields[20]; // same row, right column
+    ASSERT_EQ(beside.row, size.row);
+    const snapshot& s = snapshots[0];
+    EXPECT_EQ(s.text(page_row(size.row), page_col(size.value_col), 3), "1  ");
+    EXPECT_EQ(s.text(page_row(beside.row), page_col(beside.label_col), strlen(beside.label)),
+              beside.label);
+    EXPECT_EQ(settings_values.io_window[0].size, 0);
 }
 
 } // namespace
