@@ -75,7 +75,10 @@ TEST_F(SetupBarTest, EveryPageIsDrawnFromItsTable) {
         SCOPED_TRACE(page.title);
         EXPECT_EQ(s.text(bar_row, title_cols[p], strlen(page.title)), page.title);
         EXPECT_EQ(highlighted_title(s), p);
-        EXPECT_EQ(s.cells[3][3].ch, 0xD5); // double top and bottom, single sides
+        EXPECT_EQ(s.cells[0][3].ch, 0xDA); // the bar: single line, blanks in 0x1B
+        EXPECT_EQ(s.cells[2][76].ch, 0xD9);
+        EXPECT_EQ(s.cells[bar_row][4].attr, 0x1B);
+        EXPECT_EQ(s.cells[3][3].ch, 0xD5); // the page: double top and bottom, single sides
         EXPECT_EQ(s.cells[23][76].ch, 0xBE);
         EXPECT_TRUE(s.all_attr(3, 3, 74, 0x1F));
         for (int i = 0; i < page.count; ++i) {
