@@ -194,6 +194,38 @@ INSTANTIATE_TEST_SUITE_P(
                  exit_flashed, full_dialogue, "SetCommState failed with error 22.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using loader_timeline = port_fixture;
+
+// The pauses of a run, measured on the virtual clock between the writes.
+TEST_F(loader_timeline, pauses_between_the_steps) {
+    fake_target target;
+    target.attach(fake);
+    std::string burner = make_file("B.BIN", "burner");
+    std::string image = make_file("I.ROM", "image");
+    const char* argv[] = {"vortatrm", burner.c_str(), image.c_str(), nullptr};
+    ASSERT_EQ(loader_run(3, const_cast<char**>(argv)), exit_flashed);
+
+    auto written_at = [&](const std::string& start) {
+        for (const auto& w : fake.writes)
+            if (std::string(w.bytes.begin(), w.bytes.end()).starts_with(start)) return w.at_ms;
+        ADD_FAILURE() << "never written: " << start;
+        return uint64_t{0};
+    };
+    auto first_frame_at = [&](size_t size) {
+        for (const auto& w : fake.writes)
+            if (w.bytes.size() == size) return w.at_ms;
+        return uint64_t{0};
+    };
+    uint64_t speed38 = written_at("speed  38");
+    EXPECT_GE(written_at("\n\r") - speed38, 2000u);
+    EXPECT_LT(written_at("\n\r") - speed38, 2100u);
+    EXPECT_GE(first_frame_at(133) - written_at("yload"), 1000u);
+    EXPECT_GE(written_at("d\n\r") - written_at("db "), 1000u);
+    EXPECT_GE(written_at("speed   96") - written_at("d\n\r"), 1000u);
+    EXPECT_GE(fake.now_ms - written_at("speed   96"), 1000u);
+    EXPECT_GE(first_frame_at(67) - written_at("g "), 200u) << "one poll cycle";
+}
+
 using loader_start = port_fixture;
 
 TEST_F(loader_start, wrong_argument_count_prints_usage_and_leaves_the_port) {
