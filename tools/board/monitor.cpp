@@ -118,7 +118,7 @@ void monitor_prompt() {
 
 void monitor_byte(uint8_t b) {
     record_monitor_byte(b);
-    line_send_byte(b); // echo
+    line_send_byte(b);     // echo
     if (b == '\n') return; // Enter is CR; the loader's LF before it is only echoed
     if (b != '\r') {
         line.push_back(static_cast<char>(b));

@@ -1,8 +1,11 @@
 // Line adapter between the loader's Ymodem sender and lrzsz's `rb -y`, used in
 // place of the monitor's own receiver after "yload" (option --rb DIR).
 //
-// rb runs on a pseudo-terminal of its own in DIR (its log goes to a pipe, kept
-// as rb.log in the output directory, never to its pty). Bytes pass unchanged
+// rb runs in DIR and reads the line from a pseudo-terminal of its own; what it
+// sends comes back through a pipe, because on its way out rb flushes its tty's
+// queues, and with them the last ACK if the board has not read it yet. Its log
+// goes to another pipe (kept as rb.log in the output directory), never to the
+// line. Bytes pass unchanged
 // in both directions except at the end of the batch, where rb differs from the
 // monitor the sender is made for:
 //  - rb reads an EOT that follows another within 100 ms as a bad block header,
@@ -13,7 +16,9 @@
 //    an EOT, the adapter holds the next frame (a retransmission replaces the
 //    held copy) until rb sends that 'C', then passes the frame; that 'C' is the
 //    adapter's cue and is not passed on.
-// When rb ends, the monitor resumes with a prompt.
+// When rb ends, the monitor prompts; copies of a frame the sender still sends
+// (its ACK came too late) are dropped, and the monitor takes the line back at
+// the first byte that does not start a frame.
 #include "tools/board/board.h"
 
 #include <cerrno>
@@ -29,11 +34,12 @@ namespace {
 
 constexpr size_t frame_size = 133;
 
-int rb_master = -1, rb_log = -1, rb_log_out = -1;
+int rb_master = -1, rb_out = -1, rb_log = -1, rb_log_out = -1;
 pid_t rb_pid = -1;
 bool eot_outstanding = false; // an EOT went to rb and rb has not answered
 bool eot_taken = false;       // rb answered an EOT with ACK
 bool cue_seen = false;        // rb's 'C' after the EOT has come
+bool rb_done = false;         // rb has ended; frames still coming are dropped
 std::vector<uint8_t> frame;   // loader frame being collected
 std::vector<uint8_t> held;    // frame held until rb's cue
 long withheld_eots = 0;
@@ -57,6 +63,7 @@ void pass_frame(const std::vector<uint8_t>& f) {
 }
 
 void from_rb(uint8_t b) {
+    if (eot_outstanding || eot_taken) log_event("adapter: rb sent 0x%02x", b);
     if (eot_outstanding) {
         eot_outstanding = false;
         if (b == ACK) eot_taken = true;
@@ -86,7 +93,7 @@ void pump(int fd, bool is_rb_line) {
     }
 }
 
-void child_exec(const std::string& slave, int log_fd) {
+void child_exec(const std::string& slave, int out_fd, int log_fd) {
     setsid();
     int fd = open(slave.c_str(), O_RDWR);
     if (fd < 0 || chdir(options.rb_dir.c_str()) != 0) _exit(127);
@@ -95,7 +102,7 @@ void child_exec(const std::string& slave, int log_fd) {
     cfmakeraw(&t);
     tcsetattr(fd, TCSANOW, &t);
     dup2(fd, 0);
-    dup2(fd, 1);
+    dup2(out_fd, 1);
     dup2(log_fd, 2);
     execlp("rb", "rb", "-y", "-vv", static_cast<char*>(nullptr));
     _exit(127);
@@ -104,22 +111,26 @@ void child_exec(const std::string& slave, int log_fd) {
 } // namespace
 
 bool bridge_start() {
-    int pipe_fds[2];
+    int out_fds[2], log_fds[2];
     rb_master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (rb_master < 0 || grantpt(rb_master) || unlockpt(rb_master) || pipe(pipe_fds)) {
+    if (rb_master < 0 || grantpt(rb_master) || unlockpt(rb_master) || pipe(out_fds) ||
+        pipe(log_fds)) {
         log_event("adapter: cannot set up rb's line");
         return false;
     }
     std::string slave = ptsname(rb_master);
     rb_pid = fork();
     if (rb_pid == 0) {
-        close(pipe_fds[0]);
-        child_exec(slave, pipe_fds[1]);
+        close(out_fds[0]);
+        close(log_fds[0]);
+        child_exec(slave, out_fds[1], log_fds[1]);
     }
-    close(pipe_fds[1]);
-    rb_log = pipe_fds[0];
-    fcntl(rb_master, F_SETFL, O_NONBLOCK);
-    fcntl(rb_log, F_SETFL, O_NONBLOCK);
+    close(out_fds[1]);
+    close(log_fds[1]);
+    rb_out = out_fds[0];
+    rb_log = log_fds[0];
+    for (int fd : {rb_master, rb_out, rb_log})
+        fcntl(fd, F_SETFL, O_NONBLOCK);
     rb_log_out = open((options.out_dir + "/rb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     log_event("adapter: rb started (pid %d) on %s in %s", rb_pid, slave.c_str(),
               options.rb_dir.c_str());
@@ -128,6 +139,16 @@ bool bridge_start() {
 }
 
 void bridge_byte(uint8_t b) {
+    if (rb_done && frame.empty() && b != SOH) {
+        set_mode(Mode::monitor);
+        monitor_byte(b);
+        return;
+    }
+    if (rb_done) {
+        frame.push_back(b);
+        if (frame.size() == frame_size) frame.clear();
+        return;
+    }
     if (frame.empty() && b == EOT) {
         if (eot_outstanding) {
             summary_set("adapter_withheld_eots", ++withheld_eots);
@@ -157,23 +178,25 @@ void bridge_byte(uint8_t b) {
 }
 
 double bridge_tick(double now) {
-    pump(rb_master, true);
+    if (rb_done) return 1e18;
+    pump(rb_out, true);
     pump(rb_log, false);
     int status = 0;
     if (rb_pid > 0 && waitpid(rb_pid, &status, WNOHANG) == rb_pid) {
-        pump(rb_master, true);
+        pump(rb_out, true);
         pump(rb_log, false);
         rb_pid = -1;
         long code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         summary_set("rb_status", code);
         log_event("adapter: rb ended with %ld", code);
-        for (int* fd : {&rb_master, &rb_log, &rb_log_out}) {
+        for (int* fd : {&rb_master, &rb_out, &rb_log, &rb_log_out}) {
             close(*fd);
             *fd = -1;
         }
         burner_loaded = code == 0;
+        rb_done = true;
+        frame.clear();
         phase("ymodem done");
-        set_mode(Mode::monitor);
         monitor_prompt();
         return now;
     }
