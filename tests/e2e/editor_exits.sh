@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# biosedit's ways out in a tmux pane: the exit statuses of real scenarios, the
+# working copy gone after a normal exit and kept after a fatal one, the
+# source image unchanged, and Alt+X in the menu, the start-up picker and the
+# error window (No goes back exactly where the user was).
+# usage: editor_exits.sh BIOSEDIT MAKE_SAMPLE_IMAGE
+BIOSEDIT=$1 MAKE_SAMPLE=$2
+export LC_ALL=C.UTF-8
+source "$(dirname "$0")/editor_lib.sh"
+
+# expect_error N TEXT: the error window with its number and text, dismissed
+# with a key; the program ends with status N.
+expect_error() {
+    wait_for "ERROR $(printf %02d "$1")" || return 0
+    expect_text 6 36 "ERROR $(printf %02d "$1")"
+    expect_text 8 21 "$2"
+    expect_text 11 35 "Press a key"
+    expect_attr 11 35 4E
+    keys z
+    expect_status "$1"
+    expect_screen_given_back
+}
+
+# Alt+X in the main menu: No leaves the bar where it was; Yes ends with 0.
+start alt_x_menu sample.img
+wait_for "Edit Defaults"
+keys Down Down Down
+keys M-x
+wait_for "Quit without saving?"
+keys n
+wait_gone "Quit without saving?"
+expect_attr 11 31 7F
+keys M-x
+wait_for "Quit without saving?"
+keys y
+expect_status 0
+expect_working_copy gone
+expect_source_unchanged
+expect_screen_given_back
+
+# Alt+X in the start-up picker: No goes on picking at the same entry; Yes
+# ends with 0 before any working copy was made.
+start alt_x_picker
+wait_for "SELECT SOURCE FILE"
+keys Down
+before=$(screen)
+keys M-x
+wait_for "Quit without saving?"
+keys n
+wait_gone "Quit without saving?"
+[ "$(screen)" = "$before" ] || fail "the picker is not as it was"
+keys M-x
+wait_for "Quit without saving?"
+keys y
+expect_status 0
+expect_working_copy gone
+expect_source_unchanged
+
+# Esc in the start-up picker: error 1, no working copy; two arguments show
+# the picker too.
+start no_input_file sample.img other.img
+wait_for "SELECT SOURCE FILE"
+keys Escape
+expect_error 1 "        No input file selected"
+expect_working_copy gone
+expect_source_unchanged
+
+# Error 2: a missing source, a read-only one, and the working copy itself
+# (refused before anything is truncated).
+start missing_source absent.img
+expect_error 2 "       Cannot open source file"
+expect_working_copy gone
+
+d=$(prepare read_only_source)
+chmod 444 "$d/sample.img"
+start read_only_source sample.img
+expect_error 2 "       Cannot open source file"
+expect_source_unchanged
+
+d=$(prepare source_is_working_copy)
+cp "$d/sample.img" "$d/QN____QN.BAK"
+cp "$d/sample.img" "$d/pristine"
+start source_is_working_copy QN____QN.BAK
+expect_error 2 "       Cannot open source file"
+cmp -s "$d/QN____QN.BAK" "$d/pristine" || fail "the old working copy was changed"
+
+# Error 3: the working copy cannot be created.
+d=$(prepare backup_is_a_directory)
+mkdir "$d/QN____QN.BAK"
+start backup_is_a_directory sample.img
+expect_error 3 "       Cannot open backup file"
+[ -d "$d/QN____QN.BAK" ] || fail "the directory is gone"
+expect_source_unchanged
+
+# Error 5: no settings block; the working copy stays after the fatal exit,
+# and with Alt+X in the error window's wait, No goes back to it.
+d=$(prepare no_block)
+head -c 262144 /dev/zero >"$d/sample.img"
+start no_block sample.img
+wait_for "ERROR 05"
+keys M-x
+wait_for "Quit without saving?"
+keys n
+wait_gone "Quit without saving?"
+expect_error 5 "  Unable to locate BCPOEM structure!"
+expect_working_copy present
+expect_source_unchanged
+
+# Error 9: the image ends less than 73 bytes after the signature.
+d=$(prepare cut_block)
+"$MAKE_SAMPLE" "$d/sample.img" --size 0x42000 --block-offset 0x3FFCE
+truncate -s $((0x40000)) "$d/sample.img"
+start cut_block sample.img
+expect_error 9 "           File Read Error"
+expect_working_copy present
+expect_source_unchanged
+
+finish
