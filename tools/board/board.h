@@ -74,7 +74,8 @@ bool line_open();
 // True once the loader has put its port into raw mode (the user may power up).
 bool line_configured();
 void line_send(const std::string& bytes);
-void line_send_byte(uint8_t b);
+double line_send_byte(uint8_t b);   // returns when the byte is all on the loader's side
+extern double delivered_byte_start; // when the byte being handed on began to arrive
 void line_hangup();
 // Waits until input arrives or `deadline`, reads it and queues it for delivery.
 void line_poll(double deadline);
@@ -134,6 +135,7 @@ void record_monitor_byte(uint8_t b);
 void record_command(const std::string& line);
 void summary_set(const std::string& key, const std::string& value);
 void summary_set(const std::string& key, long value);
+void summary_set_seconds(const std::string& key, double seconds);
 void write_file(const std::string& name, const std::vector<uint8_t>& data);
 void record_close(); // writes summary.txt and timeline.txt
 

@@ -25,11 +25,13 @@ uint8_t last_serial = 0;
 int packet_number = 1;       // number of the packet awaited
 std::map<int, int> arrivals; // arrivals per packet number
 long naks = 0, bad_packets = 0;
+long packets_sent = 0;   // packet writes of the sender, retransmissions included
+double stage_start = -1; // the first packet began to arrive
 bool silent = false;
 
-void answer(uint8_t b) {
+double answer(uint8_t b) {
     if (b == NAK) summary_set("packet_naks", ++naks);
-    line_send_byte(b);
+    return line_send_byte(b);
 }
 
 void back_to_monitor() {
@@ -91,15 +93,14 @@ void take_packet() {
         }
         return;
     }
-    if (repeat) return answer(ACK);
+    if (repeat) return (void)answer(ACK);
     if (serial != static_cast<uint8_t>(last_serial + 1))
         return (void)bad_packet("unexpected serial");
     image.insert(image.end(), &packet[2], &packet[2 + data_size]);
     last_serial = serial;
     packet_number++;
     summary_set("packets_taken", packet_number - 1);
-    if (packet_number == 2) phase("packets");
-    answer(ACK);
+    summary_set_seconds("packet_stage_s", answer(ACK) - stage_start);
 }
 
 void take_eot() {
@@ -129,6 +130,11 @@ void burner_byte(uint8_t b) {
         if (b == SOH) {
             repeating_ready = false;
             packet.push_back(b);
+            summary_set("packets_sent", ++packets_sent);
+            if (stage_start < 0) {
+                stage_start = delivered_byte_start;
+                phase("packets");
+            }
         } else if (b == EOT) {
             take_eot();
         } else {

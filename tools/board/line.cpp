@@ -28,6 +28,7 @@ int master_fd = -1;
 long monitor_speed = 9600;
 long loader_speed = 0;
 std::string slave_path;
+double delivered_byte_start = 0;
 
 namespace {
 
@@ -117,11 +118,12 @@ bool line_configured() {
     return port_raw;
 }
 
-void line_send_byte(uint8_t b) {
-    if (master_fd < 0) return;
+double line_send_byte(uint8_t b) {
     double due = std::max(now_s(), tx_free_at) + byte_time();
+    if (master_fd < 0) return due;
     if (options.pace) tx_free_at = due;
     tx.push_back({b, due});
+    return due;
 }
 
 void line_send(const std::string& bytes) {
@@ -172,6 +174,7 @@ double line_deliver() {
             if (mode == Mode::monitor) record_monitor_byte(b.value);
             continue;
         }
+        delivered_byte_start = b.due - byte_time();
         deliver_byte(b.value);
         if (master_fd < 0) return never; // the role hung the line up
     }

@@ -40,8 +40,9 @@ long speed_of(const std::string& word) {
 bool parse_address(const std::string& arg, uint32_t& segment) {
     size_t colon = arg.find(':');
     if (colon == 0 || colon == std::string::npos) return false;
+    std::string digits = arg.substr(0, colon);
     char* end = nullptr;
-    segment = static_cast<uint32_t>(strtoul(arg.substr(0, colon).c_str(), &end, 16));
+    segment = static_cast<uint32_t>(strtoul(digits.c_str(), &end, 16));
     return *end == '\0';
 }
 

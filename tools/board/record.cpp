@@ -97,6 +97,11 @@ void record_command(const std::string& line) {
 void summary_set(const std::string& key, const std::string& value) {
     summary[key] = value;
 }
+void summary_set_seconds(const std::string& key, double seconds) {
+    char text[32];
+    snprintf(text, sizeof text, "%.6f", seconds);
+    summary[key] = text;
+}
 void summary_set(const std::string& key, long value) {
     summary[key] = std::to_string(value);
 }
@@ -104,7 +109,7 @@ void summary_set(const std::string& key, long value) {
 void write_file(const std::string& name, const std::vector<uint8_t>& data) {
     FILE* f = open_out(name.c_str());
     if (!f) return;
-    fwrite(data.data(), 1, data.size(), f);
+    if (!data.empty()) fwrite(data.data(), 1, data.size(), f);
     fclose(f);
 }
 

@@ -35,6 +35,8 @@ std::map<int, int> arrivals; // arrivals per frame index
 std::string file_name;
 long file_size = -1;
 long frames_taken = 0, naks = 0, bad_frames = 0;
+long frames_sent = 0;    // frame writes of the sender, retransmissions included
+double stage_start = -1; // the first frame began to arrive
 
 uint16_t crc16_xmodem(const uint8_t* p, size_t n) {
     uint16_t crc = 0;
@@ -46,9 +48,9 @@ uint16_t crc16_xmodem(const uint8_t* p, size_t n) {
     return crc;
 }
 
-void answer(uint8_t b) {
+double answer(uint8_t b) {
     if (b == NAK) summary_set("ymodem_naks", ++naks);
-    line_send_byte(b);
+    return line_send_byte(b);
 }
 
 // The header's layout: name NUL digits NUL, then zeros only.
@@ -108,7 +110,7 @@ void take_frame() {
     }
     bool null_block = block == 0 && data[0] == 0;
     if (null_block) {
-        answer(ACK);
+        summary_set_seconds("ymodem_stage_s", answer(ACK) - stage_start);
         end_batch();
         return;
     }
@@ -158,6 +160,11 @@ void ymodem_byte(uint8_t b) {
         if (b == SOH) {
             requesting = false;
             frame.push_back(b);
+            summary_set("ymodem_frames_sent", ++frames_sent);
+            if (stage_start < 0) {
+                stage_start = delivered_byte_start;
+                phase("ymodem frames");
+            }
         } else if (b == EOT) {
             take_eot();
         } else {
