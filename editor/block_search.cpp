@@ -35,7 +35,10 @@ int search_chunk(FILE* stream, uint32_t& start) {
     size_t got = std::fread(chunk, 1, chunk_size, stream);
     if (got < static_cast<size_t>(chunk_size)) fatal_exit(std::ferror(stream) ? 9 : 5);
     for (int i = 0; i < chunk_size; ++i) {
-        if (chunk[i] != 'B') continue;
+        // memchr finds the next 'B' far faster than a byte loop.
+        auto* b = static_cast<uint8_t*>(std::memchr(chunk + i, 'B', chunk_size - i));
+        if (!b) break;
+        i = static_cast<int>(b - chunk);
         if (chunk_size - i >= look_ahead_size) {
             if (signature_at(i, chunk_size)) return i;
             continue;

@@ -51,6 +51,10 @@ extern FILE* work_file;       // the open working copy; nullptr until it exists
 extern uint32_t block_offset; // offset of the signature's 'B' in the image
 extern uint8_t copy_buffer[copy_buffer_size];
 
+// Opens an image file with kit::dos_fopen, unbuffered: every pass moves 8192
+// bytes per call, so a stream buffer would only copy each byte once more.
+FILE* open_image(const char* name, const char* mode);
+
 // Copies `from` (from its current position) to `to` through `copy_buffer`.
 // Returns 0, or the error number of the caller's choice for a short write;
 // error 9 when a read fails (stopping there rather than waiting for an

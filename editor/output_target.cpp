@@ -81,6 +81,7 @@ FILE* create_output_temp(const std::string& target) {
         unlink(pattern.c_str());
         return nullptr;
     }
+    std::setvbuf(temp_stream, nullptr, _IONBF, 0);
     temp_path = pattern;
     return temp_stream;
 }

@@ -10,6 +10,12 @@ FILE* work_file = nullptr;
 uint32_t block_offset = 0;
 uint8_t copy_buffer[copy_buffer_size];
 
+FILE* open_image(const char* name, const char* mode) {
+    FILE* stream = kit::dos_fopen(name, mode);
+    if (stream) std::setvbuf(stream, nullptr, _IONBF, 0);
+    return stream;
+}
+
 int copy_stream(FILE* from, FILE* to, int short_write_error) {
     while (!std::feof(from)) {
         size_t got = std::fread(copy_buffer, 1, sizeof copy_buffer, from);
@@ -41,17 +47,17 @@ bool source_is_working_copy(FILE* source) {
 } // namespace
 
 void make_working_copy(const char* source_name) {
-    FILE* source = kit::dos_fopen(source_name, "rb+");
+    FILE* source = open_image(source_name, "rb+");
     if (!source) fatal_exit(2);
     if (source_is_working_copy(source)) {
         close_stream(source);
         fatal_exit(2);
     }
-    FILE* copy = kit::dos_fopen(working_copy_name, "wb+");
+    FILE* copy = open_image(working_copy_name, "wb+");
     if (!copy) fatal_exit(3);
     if (int error = copy_stream(source, copy, 8)) fatal_exit(error);
     if (close_stream(source) != 0 || close_stream(copy) != 0) fatal_exit(6);
-    work_file = kit::dos_fopen(working_copy_name, "rb+");
+    work_file = open_image(working_copy_name, "rb+");
     if (!work_file) fatal_exit(0);
     if (std::fseek(work_file, 0, SEEK_SET) != 0) fatal_exit(7);
     find_settings_block(work_file);
