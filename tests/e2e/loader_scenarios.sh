@@ -4,7 +4,8 @@
 #        loader_scenarios.sh SCENARIO VORTABOARD VORTATRM
 #
 # Each row: name | board options | loader arguments ("-" for the usual
-# "bur.bin img.bin", "none" for none) | burner size | image size | checks.
+# "bur.bin img.bin", "none" for none; "name:N" is a copy of the burner under a
+# name of N characters) | burner size | image size | checks.
 # Checks are ';'-separated: "s N" exit status, "c TEXT" / "nc TEXT" console
 # shows / does not show TEXT (printf %b escapes), "k KEY=VALUE" board summary,
 # "ok" the whole transfer arrived and status 0, "usage" the usage text only and
@@ -20,6 +21,8 @@ silent_target             | --no-signon                            | -          
 signon_with_colons        | --signon \r\nMonitor: v2.1 built 12:30:05\r\n: | -             | 1000  | 200   | ok; c v2.1 built 12:30:05
 dls_mixed_case_address    | --dls-reply \r\nDownload address: 1A2b\r\n  | -                 | 1000  | 200   | ok; k yload_arg=1a2b:0; k g_arg=1a2b:0; k db_arg=1a2b:0
 dls_without_digits        | --dls-reply \r\nDownload address: ???\r\n   | -                 | 1000  | 200   | s 2; c Unable to convert Vorta dls address:  ???\r\n; c Error getting download address\n; no_cmd yload; no_cmd g
+name_filling_the_header   |                                        | name:122 img.bin       | 1000  | 200   | s 0; k header_layout_ok=1; k burner_size=1000
+name_too_long_for_header  |                                        | name:123 img.bin       | 1000  | 200   | s 2; c is too long; no_cmd yload; no_cmd g
 burner_empty              |                                        | -                      | 0     | 200   | ok; k burner_blocks=1
 burner_128                |                                        | -                      | 128   | 200   | ok; k burner_blocks=2
 burner_129                |                                        | -                      | 129   | 200   | ok; k burner_blocks=2
@@ -70,6 +73,12 @@ case "$args" in
     *) read -ra loader_args <<< "$args" ;;
 esac
 make_file bur.bin "$(trim "$burner")"
+for i in "${!loader_args[@]}"; do
+    if [[ "${loader_args[i]}" == name:* ]]; then
+        loader_args[i]=$(printf 'n%.0s' $(seq "${loader_args[i]#name:}"))
+        cp "$work/bur.bin" "$work/${loader_args[i]}"
+    fi
+done
 make_file img.bin "$(trim "$image")"
 run_board "${board_args[@]}" -- "$LOADER" "${loader_args[@]}"
 
