@@ -38,6 +38,26 @@ expect_working_copy gone
 expect_source_unchanged
 expect_screen_given_back
 
+# Alt+X on a setup page: No leaves the page exactly as it was.
+start alt_x_setup_page sample.img
+wait_for "Edit Defaults"
+keys e
+wait_for "Legacy Diskette A:"
+keys Down
+before=$(screen)
+keys M-x
+wait_for "Quit without saving?"
+keys n
+wait_gone "Quit without saving?"
+[ "$(screen)" = "$before" ] || fail "the setup page is not as it was"
+keys M-x
+wait_for "Quit without saving?"
+keys y
+expect_status 0
+expect_working_copy gone
+expect_source_unchanged
+expect_screen_given_back
+
 # Alt+X in the start-up picker: No goes on picking at the same entry; Yes
 # ends with 0 before any working copy was made.
 start alt_x_picker
