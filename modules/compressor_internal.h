@@ -28,7 +28,7 @@ constexpr int kMaxCodeLength = 16;
 constexpr int kRootBase = kWindowSize;           // root of byte b is kRootBase + b
 constexpr int kNodeSlots = kRootBase + 256;      // 8448: internal nodes and roots
 constexpr int kChildSlots = 2 * kWindowSize;     // 16384: internal nodes and leaves
-constexpr int kChainHeadBits = 14;               // hashed chain heads of the children
+constexpr int kChainHeadBits = 16;               // hashed chain heads of the children
 constexpr int kChainHeads = 1 << kChainHeadBits; // with the children, 16-bit numbers
 constexpr uint16_t kPercolateFlag = 0x8000;
 

@@ -39,19 +39,29 @@ struct node_fields {   // internal nodes and roots
     uint16_t position; // 15 bits of position plus kPercolateFlag
     uint8_t level;
     uint8_t child_count; // 8-bit on purpose: roots wrap, nobody reads theirs
-};
-struct child_fields {  // internal nodes and leaves; then the chain heads
-    uint16_t parent;   // 0: not in the trie
-    uint16_t next;     // chain link; free-list link; forward link of a displaced leaf
-    uint16_t previous; // the entry before in the chain: a child or a head
+    uint16_t child_xor;  // XOR of the children's numbers: the child, when only one is left
 };
 
 node_fields* node; // [kNodeSlots]
-// [kChildSlots + kChainHeads]: entry 0 is a sentinel that takes the writes
-// meant for "no neighbour"; entry kChildSlots + h is the head of chain h,
-// whose next is the chain's first child.
-child_fields* link;
-int free_node; // head of the free list of internal nodes
+
+// The chain links live in one space of 16-bit slots, so that a back link can
+// name a child's next field and a chain head alike:
+//   slot[2r]               parent of child r (0: not in the trie)
+//   slot[2r + 1]           next of r: chain link, free-list link, or the
+//                          forward link of a displaced leaf
+//   slot[kHeadSlot + h]    first child of chain h
+// Child 0 is a sentinel that takes the writes meant for "no neighbour".
+constexpr int kHeadSlot = 2 * kChildSlots;
+uint16_t* slot;      // [kHeadSlot + kChainHeads]
+uint32_t* back_link; // [kChildSlots]: the slot that holds the link to child r
+int free_node;       // head of the free list of internal nodes
+
+uint16_t& parent(int r) {
+    return slot[2 * r];
+}
+uint16_t& next(int r) {
+    return slot[2 * r + 1];
+}
 
 // For a child: a leaf, else an internal node.
 bool is_leaf(int n) {
@@ -67,7 +77,7 @@ bool is_internal(int n) {
 // change which child is found.
 int chain_head(int q, int c) {
     uint32_t key = static_cast<uint32_t>(q) << 8 | static_cast<uint32_t>(c);
-    return kChildSlots + static_cast<int>((key * 0x9E3779B1u) >> (32 - kChainHeadBits));
+    return kHeadSlot + static_cast<int>((key * 0x9E3779B1u) >> (32 - kChainHeadBits));
 }
 
 // A stored position as a text index: older than pos by 1 .. 8192.
@@ -76,41 +86,44 @@ int unwrap(int p) {
 }
 
 int child(int q, int c) {
-    link[0].parent = static_cast<uint16_t>(q); // stops the walk at the chain's end
-    int r = link[chain_head(q, c)].next;
-    while (link[r].parent != q)
-        r = link[r].next;
+    parent(0) = static_cast<uint16_t>(q); // stops the walk at the chain's end
+    int r = slot[chain_head(q, c)];
+    while (parent(r) != q)
+        r = next(r);
     return r;
 }
 
 // r becomes the child of q under byte c, at the head of its chain.
 void AddChild(int q, int c, int r) {
     int h = chain_head(q, c);
-    int t = link[h].next;
-    link[h].next = static_cast<uint16_t>(r);
-    link[r].previous = static_cast<uint16_t>(h);
-    link[r].next = static_cast<uint16_t>(t);
-    link[t].previous = static_cast<uint16_t>(r);
-    link[r].parent = static_cast<uint16_t>(q);
+    int t = slot[h];
+    slot[h] = static_cast<uint16_t>(r);
+    back_link[r] = static_cast<uint32_t>(h);
+    next(r) = static_cast<uint16_t>(t);
+    back_link[t] = static_cast<uint32_t>(2 * r + 1);
+    parent(r) = static_cast<uint16_t>(q);
     node[q].child_count++;
+    node[q].child_xor ^= static_cast<uint16_t>(r);
 }
 
 // Node fresh takes old's place in its chain and under its parent.
 void replace_child(int old, int fresh) {
-    int before = link[old].previous;
-    int after = link[old].next;
-    link[before].next = static_cast<uint16_t>(fresh);
-    link[fresh].previous = static_cast<uint16_t>(before);
-    link[fresh].next = static_cast<uint16_t>(after);
-    link[after].previous = static_cast<uint16_t>(fresh);
-    link[fresh].parent = link[old].parent;
+    uint32_t before = back_link[old];
+    int after = next(old);
+    slot[before] = static_cast<uint16_t>(fresh);
+    back_link[fresh] = before;
+    next(fresh) = static_cast<uint16_t>(after);
+    back_link[after] = static_cast<uint32_t>(2 * fresh + 1);
+    int q = parent(old);
+    parent(fresh) = static_cast<uint16_t>(q);
+    node[q].child_xor ^= static_cast<uint16_t>(old ^ fresh);
 }
 
 void unlink_child(int r) {
-    int before = link[r].previous;
-    int after = link[r].next;
-    link[before].next = static_cast<uint16_t>(after);
-    link[after].previous = static_cast<uint16_t>(before);
+    uint32_t before = back_link[r];
+    int after = next(r);
+    slot[before] = static_cast<uint16_t>(after);
+    back_link[after] = before;
 }
 
 // IN: the first matchlen bytes of the strings at pos and at matchpos agree,
@@ -119,8 +132,9 @@ void unlink_child(int r) {
 void SplitNode(int old) {
     int n = free_node;
     assert(n != 0 && is_internal(n));
-    free_node = link[n].next;
+    free_node = next(n);
     node[n].child_count = 0;
+    node[n].child_xor = 0;
     replace_child(old, n);
     node[n].level = static_cast<uint8_t>(matchlen);
     node[n].position = static_cast<uint16_t>(pos);
@@ -134,17 +148,17 @@ void SplitNode(int old) {
 int shortcut_start(int& q) {
     matchlen--;
     int r = (matchpos + 1) | kRootBase;
-    while (link[r].parent == 0)
-        r = link[r].next; // displaced by a newer identical string
-    q = link[r].parent;
+    while (parent(r) == 0)
+        r = next(r); // displaced by a newer identical string
+    q = parent(r);
     while (node[q].level >= matchlen) {
         r = q;
-        q = link[q].parent;
+        q = parent(q);
     }
     int t = q;
     while (node[t].position & kPercolateFlag) {
         node[t].position = static_cast<uint16_t>(pos);
-        t = link[t].parent;
+        t = parent(t);
     }
     if (is_internal(t)) node[t].position = static_cast<uint16_t>(pos | kPercolateFlag);
     return r;
@@ -159,7 +173,7 @@ void percolate_up(int q, int newest) {
         u = unwrap(u & ~kPercolateFlag);
         if (u > newest) newest = u;
         node[q].position = static_cast<uint16_t>(newest | kWindowSize);
-        q = link[q].parent;
+        q = parent(q);
     }
     if (is_internal(q)) {
         u = unwrap(u);
@@ -173,8 +187,9 @@ void percolate_up(int q, int newest) {
 void AllocateMatchFinder() {
     text = static_cast<uint8_t*>(malloc(kTextSize));
     node = static_cast<node_fields*>(malloc(kNodeSlots * sizeof(node_fields)));
-    link = static_cast<child_fields*>(malloc((kChildSlots + kChainHeads) * sizeof(child_fields)));
-    if (!text || !node || !link) CompressorAbort("Out of memory.");
+    slot = static_cast<uint16_t*>(malloc((kHeadSlot + kChainHeads) * sizeof(uint16_t)));
+    back_link = static_cast<uint32_t*>(malloc(kChildSlots * sizeof(uint32_t)));
+    if (!text || !node || !slot || !back_link) CompressorAbort("Out of memory.");
 }
 
 void ResetMatchFinder() {
@@ -182,15 +197,14 @@ void ResetMatchFinder() {
     // the comparisons of the last positions, do not depend on earlier builds.
     std::fill(text, text + kTextSize, 0);
     for (int b = 0; b < 256; b++)
-        node[kRootBase + b] = node_fields{0, 1, 0};
+        node[kRootBase + b] = node_fields{0, 1, 0, 0};
     for (int n = 1; n < kRootBase - 1; n++)
-        link[n].next = static_cast<uint16_t>(n + 1);
-    link[kRootBase - 1].next = 0;
+        next(n) = static_cast<uint16_t>(n + 1);
+    next(kRootBase - 1) = 0;
     free_node = 1;
     for (int leaf = kRootBase; leaf < kChildSlots; leaf++)
-        link[leaf].parent = 0;
-    for (int h = kChildSlots; h < kChildSlots + kChainHeads; h++)
-        link[h].next = 0;
+        parent(leaf) = 0;
+    std::fill(slot + kHeadSlot, slot + kHeadSlot + kChainHeads, 0);
 }
 
 namespace {
@@ -242,26 +256,28 @@ namespace {
     }
     // Leaf r holds the same kMaxMatch bytes: the new leaf displaces it.
     replace_child(r, pos);
-    link[r].parent = 0;
-    link[r].next = static_cast<uint16_t>(pos);
+    parent(r) = 0;
+    next(r) = static_cast<uint16_t>(pos);
 }
 
 // Removes leaf pos, the string kWindowSize bytes back. A node left with one
 // child is spliced out; the positions on its path are brought up to date.
 [[gnu::always_inline]] inline void delete_position() {
-    if (link[pos].parent == 0) return;
+    if (parent(pos) == 0) return;
     unlink_child(pos);
-    int r = link[pos].parent;
-    link[pos].parent = 0;
+    int r = parent(pos);
+    parent(pos) = 0;
+    node[r].child_xor ^= static_cast<uint16_t>(pos);
     if (!is_internal(r) || --node[r].child_count > 1) return;
     int t = unwrap(node[r].position & ~kPercolateFlag);
-    percolate_up(link[r].parent, t);
-    int s = child(r, text[t + node[r].level]);
-    assert(s != 0);
+    percolate_up(parent(r), t);
+    // r's only remaining child: the one under the byte at t + level(r)
+    int s = node[r].child_xor;
+    assert(s != 0 && s == child(r, text[t + node[r].level]));
     unlink_child(s);
     replace_child(r, s);
-    link[r].parent = 0;
-    link[r].next = static_cast<uint16_t>(free_node);
+    parent(r) = 0;
+    next(r) = static_cast<uint16_t>(free_node);
     free_node = r;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,17 +25,20 @@ inline bytes read_stream(FILE* f) {
     return out;
 }
 
-// The module data of `data`, through CompressModuleData on temporary files.
+// The module data of `data`, through CompressModuleData on memory streams.
 inline bytes compress_bytes(const bytes& data, bool skip_header = false) {
-    FILE* in = tmpfile();
-    FILE* out = tmpfile();
+    static uint8_t none; // fmemopen wants a buffer even for no data
+    void* buffer = data.empty() ? &none : const_cast<uint8_t*>(data.data());
+    FILE* in = fmemopen(buffer, data.size(), "rb");
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
     if (!in || !out) return {};
-    if (!data.empty()) fwrite(data.data(), 1, data.size(), in);
-    rewind(in);
     CompressModuleData(in, skip_header, out);
-    bytes result = read_stream(out);
     fclose(in);
     fclose(out);
+    bytes result(text, text + size);
+    free(text);
     return result;
 }
 
