@@ -18,6 +18,7 @@ usage_no_args             |                                        | none       
 usage_one_arg             |                                        | bur.bin                | 1000  | 200   | usage
 usage_three_args          |                                        | bur.bin img.bin extra  | 1000  | 200   | usage
 silent_target             | --no-signon                            | -                      | 1000  | 200   | s 1; c Timeout waiting for target reset string. Please try again\n; within 28 40; nolog command
+signon_without_prompt     | --signon \r\nVorta ROM monitor           | -                      | 1000  | 200   | s 1; c Timeout waiting for target reset string. Please try again\n; within 28 45; nolog command
 signon_with_colons        | --signon \r\nMonitor: v2.1 built 12:30:05\r\n: | -             | 1000  | 200   | ok; c v2.1 built 12:30:05
 dls_mixed_case_address    | --dls-reply \r\nDownload address: 1A2b\r\n  | -                 | 1000  | 200   | ok; k yload_arg=1a2b:0; k g_arg=1a2b:0; k db_arg=1a2b:0
 dls_without_digits        | --dls-reply \r\nDownload address: ???\r\n   | -                 | 1000  | 200   | s 2; c Unable to convert Vorta dls address:  ???\r\n; c Error getting download address\n; no_cmd yload; no_cmd g
@@ -31,6 +32,7 @@ image_empty               |                                        | -          
 image_64                  |                                        | -                      | 1000  | 64    | ok; k packets_taken=1
 image_65                  |                                        | -                      | 1000  | 65    | ok; k packets_taken=2
 frame_nak_then_ack        | --frame 2:nak                          | -                      | 1000  | 200   | ok; c C*C*/**
+frame_unanswered_once     | --frame 2:silent                       | -                      | 1000  | 200   | ok; c C*C*1111111111**
 frame_unexpected_byte     | --frame 1:0x43                         | -                      | 1000  | 200   | ok; c 0x43 *
 header_five_naks          | --frame 0:nak*5                        | -                      | 1000  | 200   | s 2; c /////Ymodem send_frame retry count exceeded\n; no_cmd g
 last_block_five_naks      | --frame 8:nak*5                        | -                      | 1000  | 200   | s 2; c /////Ymodem send_frame retry count exceeded\n; no_cmd g
