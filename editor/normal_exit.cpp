@@ -1,7 +1,7 @@
 // The orderly end of the editor: the working copy closed and deleted, the
 // screen and cursor as they were before the start, status 0.
 #include "editor/editor.h"
-#include "editor/stream_close.h"
+#include "editor/streams.h"
 #include "kit/kit.h"
 
 void normal_exit() {

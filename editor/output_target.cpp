@@ -4,7 +4,7 @@
 // it was, and no half-written image under the user's name.
 #include "editor/output_target.h"
 #include "editor/editor.h"
-#include "editor/stream_close.h"
+#include "editor/streams.h"
 #include "kit/kit.h"
 
 #include <climits>
@@ -18,12 +18,6 @@ namespace {
 FILE* temp_stream = nullptr;
 std::string temp_path;
 mode_t temp_mode = 0;
-
-bool same_file(FILE* a, FILE* b) {
-    struct stat sa, sb;
-    return fstat(fileno(a), &sa) == 0 && fstat(fileno(b), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
 // The real path of an open stream: the file a DOS-style open of the name
 // found, whatever case or separators the name was typed with.

@@ -1,10 +1,9 @@
 // The working copy: the source image copied byte for byte into
 // "QN____QN.BAK", kept open for update as `work_file` for the whole run.
 #include "editor/editor.h"
-#include "editor/stream_close.h"
+#include "editor/streams.h"
 #include "kit/kit.h"
 
-#include <sys/stat.h>
 
 FILE* work_file = nullptr;
 uint32_t block_offset = 0;
@@ -26,12 +25,6 @@ int copy_stream(FILE* from, FILE* to, int short_write_error) {
 }
 
 namespace {
-
-bool same_file(FILE* a, FILE* b) {
-    struct stat sa, sb;
-    return fstat(fileno(a), &sa) == 0 && fstat(fileno(b), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
 // Creating the working copy truncates "QN____QN.BAK" before anything is
 // copied, so a source that is that very file (a copy left by an earlier run,
