@@ -4,7 +4,6 @@
 #include "editor/streams.h"
 #include "kit/kit.h"
 
-
 FILE* work_file = nullptr;
 uint32_t block_offset = 0;
 uint8_t copy_buffer[copy_buffer_size];
