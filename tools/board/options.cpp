@@ -153,6 +153,10 @@ bool parse_options(int argc, char** argv) {
             options.loader_argv.assign(argv + i + 1, argv + argc);
             return !options.loader_argv.empty() || (fputs(usage_text, stderr), false);
         }
+        if (opt == "--help") {
+            fputs(usage_text, stdout);
+            exit(0);
+        }
         if (opt == "--pace")
             options.pace = true;
         else if (opt == "--no-signon")

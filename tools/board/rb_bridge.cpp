@@ -5,17 +5,17 @@
 // sends comes back through a pipe, because on its way out rb flushes its tty's
 // queues, and with them the last ACK if the board has not read it yet. Its log
 // goes to another pipe (kept as rb.log in the output directory), never to the
-// line. Bytes pass unchanged
-// in both directions except at the end of the batch, where rb differs from the
-// monitor the sender is made for:
+// line. Bytes pass unchanged in both directions except at the end of the
+// batch, where rb differs from the monitor the sender is made for:
 //  - rb reads an EOT that follows another within 100 ms as a bad block header,
 //    so the adapter passes the first EOT and withholds further EOTs until rb
 //    has sent a byte in answer; then the next EOT may pass again.
 //  - rb empties its input just before it asks ('C') for the next header, so a
-//    null block sent right after its ACK to the EOT is lost. Once rb has taken
-//    an EOT, the adapter holds the next frame (a retransmission replaces the
-//    held copy) until rb sends that 'C', then passes the frame; that 'C' is the
-//    adapter's cue and is not passed on.
+//    null block sent right after its ACK to the EOT is lost. Once an EOT has
+//    gone to rb, the adapter holds the next frame (a retransmission replaces
+//    the held copy) until rb, having answered an EOT with ACK, sends that 'C';
+//    then it passes the frame. That 'C' is the adapter's cue and is not passed
+//    on.
 // When rb ends, the monitor prompts; copies of a frame the sender still sends
 // (its ACK came too late) are dropped, and the monitor takes the line back at
 // the first byte that does not start a frame.
@@ -37,6 +37,7 @@ constexpr size_t frame_size = 133;
 int rb_master = -1, rb_out = -1, rb_log = -1, rb_log_out = -1;
 pid_t rb_pid = -1;
 bool eot_outstanding = false; // an EOT went to rb and rb has not answered
+bool eot_passed = false;      // an EOT has gone to rb: frames are held from now on
 bool eot_taken = false;       // rb answered an EOT with ACK
 bool cue_seen = false;        // rb's 'C' after the EOT has come
 bool rb_done = false;         // rb has ended; frames still coming are dropped
@@ -155,7 +156,7 @@ void bridge_byte(uint8_t b) {
             log_event("adapter: EOT withheld");
             return;
         }
-        eot_outstanding = true;
+        eot_outstanding = eot_passed = true;
         log_event("adapter: EOT to rb");
         to_rb(&b, 1);
         return;
@@ -165,14 +166,13 @@ void bridge_byte(uint8_t b) {
         return;
     }
     frame.push_back(b);
-    bool holding = eot_taken && !cue_seen;
-    if (!holding && !eot_taken) to_rb(&b, 1); // frames pass byte by byte
+    if (!eot_passed) to_rb(&b, 1); // data frames pass byte by byte
     if (frame.size() < frame_size) return;
-    if (holding) {
+    if (eot_passed && cue_seen) {
+        pass_frame(frame);
+    } else if (eot_passed) {
         log_event("adapter: frame block %u held for rb's 'C'", frame[1]);
         held = frame;
-    } else if (eot_taken) {
-        pass_frame(frame);
     }
     frame.clear();
 }
