@@ -18,7 +18,7 @@ expect_error() {
     expect_attr 11 35 4E
     keys z
     expect_status "$1"
-    expect_screen_given_back
+    expect_screen_given_back 2
 }
 
 # Alt+X in the main menu: No leaves the bar where it was; Yes ends with 0.

@@ -101,10 +101,15 @@ expect_working_copy() {
     gone) [ ! -e "$dir/QN____QN.BAK" ] || fail "QN____QN.BAK is still there" ;;
     esac
 }
-# After an exit the pane shows what it showed before the start.
+# After an exit the pane shows what it showed before the start, with the
+# cursor below the marker line: on row 1 after a normal exit (where it was),
+# on row 2 after a fatal one (which writes one newline).
 expect_screen_given_back() {
+    local cursor_row
     screen | grep -qF BEFORE-BIOSEDIT || fail "the screen before the start is not back"
     ! screen | grep -qF "Rls. 0.06" || fail "the editor's screen is still shown"
+    cursor_row=$(tmux -L "$socket" display -p -t "$scenario" '#{cursor_y}')
+    [ "$cursor_row" = "${1:-1}" ] || fail "cursor on row $cursor_row, expected ${1:-1}"
 }
 
 # attrs ROW: the PC attribute of every cell of a row, as two hex digits per
