@@ -13,6 +13,9 @@ void normal_exit() {
         if (close_stream(closing) != 0) fatal_exit(6);
         kit::dos_remove(working_copy_name);
     }
+    // Alt+X is live in the error window's wait, so a failed save can end
+    // here too: its temporary file goes as it does on the fatal exit.
+    discard_unfinished_output();
     // The saved screen paints over every window; closing them first only
     // gives their memory back.
     kit::close_all_windows();

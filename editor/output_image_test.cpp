@@ -144,20 +144,33 @@ void limit_file_size(rlim_t bytes) {
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+// Both ways out of the error window: a key (the fatal exit), or Alt+X
+// answered Y (the normal exit, which also deletes the working copy).
 TEST_F(output_image, failed_save_keeps_the_existing_file_and_leaves_no_temporary_file) {
+    const kit::hot_key quit[] = {{kit::key::alt_x, confirm_quit}};
     bytes old_output(1000, 7);
     write_all("out.img", old_output);
-    std::vector<std::string> files_before = files_here();
-    kit::push_text("out.img");
-    kit::push_keys({kit::key::enter, kit::key::enter}); // the name, then dismiss ERROR 10
-    EXPECT_EXIT(
-        {
-            limit_file_size(0x20000);
-            write_output_image(work_file);
-        },
-        ::testing::ExitedWithCode(10), "");
-    EXPECT_EQ(read_all("out.img"), old_output);
-    EXPECT_EQ(files_here(), files_before);
+    for (bool by_alt_x : {false, true}) {
+        kit::start_headless(); // the keys of the last run were used in its child only
+        kit::replace_hot_keys({quit, 1});
+        kit::push_text("out.img");
+        kit::push_keys({kit::key::enter});
+        if (by_alt_x)
+            kit::push_keys({kit::key::alt_x, 'y'});
+        else
+            kit::push_keys({kit::key::enter});
+        EXPECT_EXIT(
+            {
+                limit_file_size(0x20000);
+                write_output_image(work_file);
+            },
+            ::testing::ExitedWithCode(by_alt_x ? 0 : 10), "");
+        EXPECT_EQ(read_all("out.img"), old_output);
+        std::vector<std::string> left = files_here();
+        std::erase(left, "QN____QN.BAK");
+        EXPECT_EQ(left, (std::vector<std::string>{"out.img", "source.img"}));
+        EXPECT_EQ(std::filesystem::exists(working_copy_name), !by_alt_x);
+    }
 }
 
 TEST_F(output_image, cancelled_in_the_picker_returns_minus_1_and_makes_no_file) {
