@@ -19,6 +19,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,6 +53,20 @@ double rx_free_at = 0, tx_free_at = 0; // when the line is next free in each dir
 int slave_fd = -1;                     // held open so the line stays up while the loader is away
 bool port_raw = false;
 long garbled = 0;
+
+// Once the loader holds the port, another program must not get it: the open is
+// refused (TIOCEXCL) or, for root, the lock is taken (flock).
+void probe_port_lock() {
+    int fd = open(slave_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const char* verdict = "shared";
+    if (fd < 0)
+        verdict = errno == EBUSY ? "open refused" : "open failed";
+    else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        verdict = "locked";
+    if (fd >= 0) close(fd);
+    log_event("second open of the loader's port: %s", verdict);
+    summary_set("port_second_open", verdict);
+}
 
 long speed_value(speed_t s) {
     switch (s) {
@@ -87,6 +102,7 @@ void sample_loader_port() {
     }
     bool raw = (t.c_lflag & (ICANON | ECHO)) == 0;
     if (raw != port_raw) log_event("loader port %s", raw ? "raw" : "not raw");
+    if (raw && !port_raw) probe_port_lock();
     port_raw = raw;
 }
 
