@@ -26,15 +26,14 @@ constexpr int kCodeLengthSymbols = 19;     // alphabet that sends literal/length
 constexpr int kMaxCodeLength = 16;
 
 constexpr int kRootBase = kWindowSize;           // root of byte b is kRootBase + b
-constexpr int kNodeSlots = kRootBase + 256;      // 8448: internal nodes and roots
 constexpr int kChildSlots = 2 * kWindowSize;     // 16384: internal nodes and leaves
-constexpr int kChainHeadBits = 16;               // hashed chain heads of the children
-constexpr int kChainHeads = 1 << kChainHeadBits; // with the children, 16-bit numbers
+constexpr int kChainHeadBits = 16;               // chains of children, hashed by (node, byte)
+constexpr int kChainHeads = 1 << kChainHeadBits; // four per child: most chains hold one
 constexpr uint16_t kPercolateFlag = 0x8000;
 
 constexpr int kItemBufferSize = 16384;   // tried first
 constexpr int kItemBufferMinimum = 4096; // below this the compressor gives up
-constexpr int kItemBufferMargin = 24;    // room kept for one more group of eight items
+constexpr int kItemBufferMargin = 24;    // a group starts below it: flag byte + 8 matches fit
 
 // Window and match finder (compressor_match_finder.cpp)
 extern uint8_t* text;    // kTextSize bytes; current string at text[pos]

@@ -14,9 +14,16 @@
 // brought up to date by the next insertion that passes (InsertPosition) or by
 // the deletion that finds them (DeletePosition).
 //
-// Children hang in chains: the child of q under byte c is the first node of
-// chain q + 16 * c whose parent is q. Stored positions are never adjusted when
-// the window slides; a stored position p >= pos stands for p - 8192.
+// Stored positions are never adjusted when the window slides; a stored
+// position p >= pos stands for p - 8192.
+//
+// Storage. Children hang in doubly linked chains found by hashing (node,
+// byte): the child of q under byte c is the first node of chain (q, c) whose
+// parent is q. The chains are short, so a lookup mostly reads one head and one
+// child. The fields a search step reads together share a record: a climb or a
+// percolation reads a node's parent with its level or position. How children
+// are stored does not change which child is found: the output depends on the
+// trie alone.
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -33,34 +40,34 @@ int16_t matchlen;
 
 namespace {
 
-// The fields of a node, packed so that one cache line serves a step:
-// walking a chain reads a child's parent and next link together.
-struct node_fields {   // internal nodes and roots
+// Per node number: parent for internal nodes and leaves, the rest for
+// internal nodes and roots. A leaf and a root of the same number use disjoint
+// fields, so they share a record.
+struct node_fields {
+    uint16_t parent;   // 0: not in the trie
     uint16_t position; // 15 bits of position plus kPercolateFlag
     uint8_t level;
     uint8_t child_count; // 8-bit on purpose: roots wrap, nobody reads theirs
     uint16_t child_xor;  // XOR of the children's numbers: the child, when only one is left
 };
+node_fields* node; // [kChildSlots]; record 0 is the chain walk's sentinel
 
-node_fields* node; // [kNodeSlots]
-
-// The chain links live in one space of 16-bit slots, so that a back link can
-// name a child's next field and a chain head alike:
-//   slot[2r]               parent of child r (0: not in the trie)
-//   slot[2r + 1]           next of r: chain link, free-list link, or the
-//                          forward link of a displaced leaf
-//   slot[kHeadSlot + h]    first child of chain h
-// Child 0 is a sentinel that takes the writes meant for "no neighbour".
-constexpr int kHeadSlot = 2 * kChildSlots;
+// The chain links, in one space of 16-bit slots so that a back link names a
+// child's next field and a chain head alike:
+//   slot[r]               next of child r: chain link, free-list link, or the
+//                         forward link of a displaced leaf
+//   slot[kHeadSlot + h]   first child of chain h
+// Slot 0 takes the writes meant for "no neighbour".
+constexpr int kHeadSlot = kChildSlots;
 uint16_t* slot;      // [kHeadSlot + kChainHeads]
 uint32_t* back_link; // [kChildSlots]: the slot that holds the link to child r
 int free_node;       // head of the free list of internal nodes
 
 uint16_t& parent(int r) {
-    return slot[2 * r];
+    return node[r].parent;
 }
 uint16_t& next(int r) {
-    return slot[2 * r + 1];
+    return slot[r];
 }
 
 // For a child: a leaf, else an internal node.
@@ -100,7 +107,7 @@ void AddChild(int q, int c, int r) {
     slot[h] = static_cast<uint16_t>(r);
     back_link[r] = static_cast<uint32_t>(h);
     next(r) = static_cast<uint16_t>(t);
-    back_link[t] = static_cast<uint32_t>(2 * r + 1);
+    back_link[t] = static_cast<uint32_t>(r);
     parent(r) = static_cast<uint16_t>(q);
     node[q].child_count++;
     node[q].child_xor ^= static_cast<uint16_t>(r);
@@ -113,7 +120,7 @@ void replace_child(int old, int fresh) {
     slot[before] = static_cast<uint16_t>(fresh);
     back_link[fresh] = before;
     next(fresh) = static_cast<uint16_t>(after);
-    back_link[after] = static_cast<uint32_t>(2 * fresh + 1);
+    back_link[after] = static_cast<uint32_t>(fresh);
     int q = parent(old);
     parent(fresh) = static_cast<uint16_t>(q);
     node[q].child_xor ^= static_cast<uint16_t>(old ^ fresh);
@@ -186,7 +193,7 @@ void percolate_up(int q, int newest) {
 
 void AllocateMatchFinder() {
     text = static_cast<uint8_t*>(malloc(kTextSize));
-    node = static_cast<node_fields*>(malloc(kNodeSlots * sizeof(node_fields)));
+    node = static_cast<node_fields*>(malloc(kChildSlots * sizeof(node_fields)));
     slot = static_cast<uint16_t*>(malloc((kHeadSlot + kChainHeads) * sizeof(uint16_t)));
     back_link = static_cast<uint32_t*>(malloc(kChildSlots * sizeof(uint32_t)));
     if (!text || !node || !slot || !back_link) CompressorAbort("Out of memory.");
@@ -197,7 +204,7 @@ void ResetMatchFinder() {
     // the comparisons of the last positions, do not depend on earlier builds.
     std::fill(text, text + kTextSize, 0);
     for (int b = 0; b < 256; b++)
-        node[kRootBase + b] = node_fields{0, 1, 0, 0};
+        node[kRootBase + b] = node_fields{0, 0, 1, 0, 0};
     for (int n = 1; n < kRootBase - 1; n++)
         next(n) = static_cast<uint16_t>(n + 1);
     next(kRootBase - 1) = 0;
