@@ -88,3 +88,25 @@ INSTANTIATE_TEST_SUITE_P(cases, working_copy_failure, ::testing::ValuesIn(failur
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// What the logo and video tests rely on in the sample image.
+TEST_F(scratch_test, sample_image_holds_a_logo_module_a_video_header_and_a_summing_block) {
+    bytes image = make_sample("sample.img");
+    ASSERT_EQ(image.size(), 0x40000u);
+    EXPECT_EQ(bytes(image.begin(), image.begin() + 4), (bytes{0, 0, 0, 0}));
+    EXPECT_EQ(image[10], 5); // module type
+    EXPECT_EQ(bytes(image.begin() + 0xB000, image.begin() + 0xB004), (bytes{0, 0, 0xFC, 0xFF}));
+    uint8_t sum = 0;
+    for (int i = 0; i < 73; ++i)
+        sum += image[0x3C010 + i];
+    EXPECT_EQ(sum, 0);
+
+    bytes no_video = make_sample("no_video.img", "--no-video --size 0x100000");
+    EXPECT_EQ(no_video.size(), 0x100000u);
+    EXPECT_NE(bytes(no_video.begin() + 0xB000, no_video.begin() + 0xB004),
+              (bytes{0, 0, 0xFC, 0xFF}));
+}
+
+} // namespace
