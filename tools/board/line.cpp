@@ -52,6 +52,7 @@ std::deque<TxByte> tx;
 double rx_free_at = 0, tx_free_at = 0; // when the line is next free in each direction
 int slave_fd = -1;                     // held open so the line stays up while the loader is away
 bool port_raw = false;
+double answering_at = -1; // arrival time of the byte being handed on
 long garbled = 0;
 
 // Once the loader holds the port, another program must not get it: the open is
@@ -135,7 +136,10 @@ bool line_configured() {
 }
 
 double line_send_byte(uint8_t b) {
-    double due = std::max(now_s(), tx_free_at) + byte_time();
+    // An answer starts when the byte it answers has arrived on the line, not
+    // when the board got round to it.
+    double start = answering_at >= 0 ? answering_at : now_s();
+    double due = std::max(start, tx_free_at) + byte_time();
     if (master_fd < 0) return due;
     if (options.pace) tx_free_at = due;
     tx.push_back({b, due});
@@ -191,7 +195,9 @@ double line_deliver() {
             continue;
         }
         delivered_byte_start = b.due - byte_time();
+        answering_at = b.due;
         deliver_byte(b.value);
+        answering_at = -1;
         if (master_fd < 0) return never; // the role hung the line up
     }
     return rx.empty() ? never : rx.front().due;
