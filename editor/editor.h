@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // ---------------------------------------------------------------- errors
 constexpr int error_count = 25;
@@ -70,6 +71,9 @@ int save_image();
 
 // Closes and removes an output image whose save did not finish (fatal exit).
 void discard_unfinished_output();
+
+// The picker of the current directory, "*.*": a full path, or "" after Esc.
+std::string pick_any_file();
 
 // ---------------------------------------------------------------- dialogues and menu
 void confirm_quit();

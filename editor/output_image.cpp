@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint8_t prompt_attr = 0x4F; // bright white on red
-constexpr uint8_t picker_attr = 0x1F, picker_bar_attr = 0x70;
 constexpr const char* output_name_mask = " 'Output filename: ' WWWWWWWWWWWW";
 constexpr int output_name_size = 12 + 1;
 
@@ -22,14 +21,6 @@ kit::window_handle open_name_prompt() {
     if (!prompt) fatal_exit(0);
     kit::shadow_window();
     return prompt;
-}
-
-std::string pick_output_file() {
-    kit::picker_def picker{
-        3, 9, 20, 66, kit::border_single, picker_attr, picker_bar_attr, "*.*", [] {
-            kit::shadow_window();
-        }};
-    return kit::pick_file(picker);
 }
 
 // Asks until a name can be written, with the prompt window open when it asks.
@@ -46,7 +37,7 @@ std::string ask_output_target(kit::window_handle& prompt, FILE* stream, FILE*& o
             typed[0] == '\0') {
             kit::close_window();
             prompt = 0;
-            name = pick_output_file();
+            name = pick_any_file();
             if (name.empty()) return "";
         } else {
             name = typed;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint8_t frame_attr = 0x1F;     // bright white on blue
 constexpr uint8_t highlight_attr = 0x1E; // yellow on blue
-constexpr uint8_t menu_interior_attr = 0x1B, menu_bar_attr = 0x7F, picker_bar_attr = 0x70;
+constexpr uint8_t menu_interior_attr = 0x1B, menu_bar_attr = 0x7F;
 constexpr int status_row = 24;
 
 const kit::hot_key quit_key[] = {{kit::key::alt_x, confirm_quit}};
@@ -28,16 +28,7 @@ void draw_frame() {
 
 std::string pick_source() {
     kit::put_centred(22, frame_attr, "SELECT SOURCE FILE");
-    kit::picker_def picker{3,
-                           9,
-                           20,
-                           66,
-                           kit::border_single,
-                           frame_attr,
-                           picker_bar_attr,
-                           "*.*",
-                           [] { kit::shadow_window(); }};
-    std::string source = kit::pick_file(picker);
+    std::string source = pick_any_file();
     kit::set_cursor(22, 0);
     kit::clear_to_eol();
     if (source.empty()) fatal_exit(1);

@@ -2,6 +2,7 @@
 # pane of a private tmux server, one scratch directory per scenario.
 # Sourced by tests/e2e/editor_*.sh with BIOSEDIT and MAKE_SAMPLE set.
 set -euo pipefail
+BIOSEDIT=$(realpath "$BIOSEDIT") MAKE_SAMPLE=$(realpath "$MAKE_SAMPLE")
 
 socket="biosedit-e2e-$$-$RANDOM"
 scratch_root=$(mktemp -d)
