@@ -19,37 +19,38 @@ trap 'rm -rf "$work"' EXIT
 : >"$work/empty"
 size=$(stat -c %s "$work/corpus")
 
-# best_of CMD...: prints "seconds maxrss_kb" of the fastest of $runs runs.
-best_of() {
-    local best="" rss=""
-    for _ in $(seq "$runs"); do
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1
-        read -r t m <"$work/time"
-        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-            best=$t
-            rss=$m
-        fi
-    done
-    echo "$best $rss"
+# run_once NAME CMD...: runs CMD under /usr/bin/time and keeps NAME's fastest
+# wall-clock time (with that run's peak RSS) in best_NAME / rss_NAME.
+declare -A best rss
+run_once() {
+    local name=$1
+    shift
+    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1
+    local t m
+    read -r t m <"$work/time"
+    if [ -z "${best[$name]:-}" ] || awk -v a="$t" -v b="${best[$name]}" 'BEGIN { exit !(a < b) }'; then
+        best[$name]=$t
+        rss[$name]=$m
+    fi
 }
 
-ours() { best_of "$lh5pack" "$1" "$work/out.mod"; }
-gzip6() { best_of sh -c 'gzip -6 -c "$1" >"$2"' sh "$1" "$work/out.gz"; }
-jlha5() { # a fresh archive each time, so jlha never updates an old one
-    cp "$1" "$work/in"
-    best_of sh -c 'cd "$1" && rm -f j.lzh && jlha ao5q j.lzh in' sh "$work"
-}
+cp "$work/corpus" "$work/in"
+# Rounds take each tool in turn, so that a busy moment of the machine
+# does not fall on one tool alone.
+for _ in $(seq "$runs"); do
+    run_once ours "$lh5pack" "$work/corpus" "$work/out.mod"
+    run_once empty "$lh5pack" "$work/empty" "$work/empty.mod"
+    run_once gzip sh -c 'gzip -6 -c "$1" >"$2"' sh "$work/corpus" "$work/out.gz"
+    # a fresh archive each time, so that jlha never updates an old one
+    run_once jlha sh -c 'cd "$1" && rm -f j.lzh && jlha ao5q j.lzh in' sh "$work"
+done
 
-printf 'corpus: %d bytes of mixed text and binary, best of %d runs\n' "$size" "$runs"
-printf '%-14s %10s %12s %14s\n' tool seconds "max RSS kB" "output bytes"
-read -r t m < <(ours "$work/corpus")
-printf '%-14s %10s %12s %14s\n' lh5pack "$t" "$m" "$(stat -c %s "$work/out.mod")"
-read -r t0 m0 < <(ours "$work/empty")
-read -r tg mg < <(gzip6 "$work/corpus")
-printf '%-14s %10s %12s %14s\n' "gzip -6" "$tg" "$mg" "$(stat -c %s "$work/out.gz")"
-read -r tj mj < <(jlha5 "$work/corpus")
-printf '%-14s %10s %12s %14s\n' "jlha -lh5-" "$tj" "$mj" "$(stat -c %s "$work/j.lzh")"
-printf 'lh5pack on an empty file: %s s, max RSS %s kB (corpus run peaks %d kB above it)\n' \
-    "$t0" "$m0" "$((m - m0))"
-awk -v o="$t" -v g="$tg" -v j="$tj" 'BEGIN {
-    printf "lh5pack / gzip -6 = %.2f (goal <= 1), jlha / lh5pack = %.2f (goal >= 2)\n", o / g, j / o }'
+printf 'corpus: %d bytes of mixed text and binary; best of %d runs, wall clock\n' "$size" "$runs"
+printf '%-12s %8s %12s %14s\n' tool seconds "max RSS kB" "output bytes"
+printf '%-12s %8s %12s %14s\n' lh5pack "${best[ours]}" "${rss[ours]}" "$(stat -c %s "$work/out.mod")"
+printf '%-12s %8s %12s %14s\n' "gzip -6" "${best[gzip]}" "${rss[gzip]}" "$(stat -c %s "$work/out.gz")"
+printf '%-12s %8s %12s %14s\n' "jlha -lh5-" "${best[jlha]}" "${rss[jlha]}" "$(stat -c %s "$work/j.lzh")"
+printf 'lh5pack on an empty file: max RSS %s kB; the corpus run peaks %d kB above it\n' \
+    "${rss[empty]}" "$((rss[ours] - rss[empty]))"
+awk -v o="${best[ours]}" -v g="${best[gzip]}" -v j="${best[jlha]}" 'BEGIN {
+    printf "lh5pack / gzip -6 = %.2f (goal <= 1); jlha / lh5pack = %.2f (goal >= 2)\n", o / g, j / o }'

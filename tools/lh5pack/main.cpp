@@ -16,6 +16,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "lh5pack: cannot open %s: %s\n", argv[1], strerror(errno));
         return 2;
     }
+    // The size field is taken from the file's length, so IN must be a file.
+    if (fseek(in, 0, SEEK_END) != 0 || ftell(in) < 0) {
+        fprintf(stderr, "lh5pack: %s is not a seekable file\n", argv[1]);
+        fclose(in);
+        return 2;
+    }
     FILE* out = fopen(argv[2], "wb");
     if (!out) {
         fprintf(stderr, "lh5pack: cannot create %s: %s\n", argv[2], strerror(errno));
