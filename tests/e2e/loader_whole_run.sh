@@ -40,7 +40,8 @@ expect_console 'Serial port COM1 successfully reconfigured.\nPower up the target
 expect_console 'Vorta ROM monitor 2.1'
 # The progress marks of both transfers, between the monitor's echoes: the
 # receiver's 'C' requests are drained and echoed; on the paced line a packet's
-# ACK may come only in the second reply read.
-marks=$'yload 7c0:0\n\rC\\*C\\*{8}EC\\*\r\n:g 7c0:0\n\r\x06\n(R+\\*){4}E\r\n:db 7c0:0'
+# ACK may come only in the second reply read, and a late poll may see the
+# burner's ready byte twice.
+marks=$'yload 7c0:0\n\rC\\*C\\*{8}EC\\*\r\n:g 7c0:0\n\r\x06+\n(R+\\*){4}E\r\n:db 7c0:0'
 [[ "$console" =~ $marks ]] || fail "progress marks"
 finish
