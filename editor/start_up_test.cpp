@@ -1,6 +1,7 @@
 // Start-up, the main menu and the dialogues, driven through the headless kit.
 #include "editor/test_support.h"
 #include "settings/codec.h"
+#include "settings/form.h"
 
 #include <cstring>
 
@@ -71,6 +72,7 @@ TEST_F(start_up, one_argument_opens_the_image_and_shows_the_main_menu) {
     EXPECT_EQ(block_offset, 0x3C010u);
     EXPECT_EQ(read_all(working_copy_name), source);
     EXPECT_EQ(kit::row_text(22).find("SELECT SOURCE FILE"), std::string::npos);
+    EXPECT_EQ(form_fatal, &fatal_exit); // a page that cannot open ends through the error window
 }
 
 TEST_F(start_up, no_or_two_arguments_show_the_source_picker) {
