@@ -1,7 +1,9 @@
 // Every input must come back from an independent -lh5- decoder (liblhasa).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <queue>
 #include <string>
 
 #include "modules/compressor_test_support.h"
@@ -88,6 +90,90 @@ bytes bmp() {
             b.push_back(static_cast<uint8_t>(c));
         }
     return b;
+}
+
+// Literals only, with counts 1, 1, 2, 3, 5, ... for fifteen symbols and 422
+// for 28 more: their code tree is deeper than 16 levels. No three bytes repeat
+// within 8192 of each other, so nothing matches, every byte is a literal, and
+// all 13 412 of them fit one block. Built greedily: a symbol drawn by its
+// remaining count, redrawn while it would repeat a recent three-byte string.
+constexpr int kChainSymbols = 15, kOtherSymbols = 28, kSymbols = kChainSymbols + kOtherSymbols;
+constexpr int kApart = 8192; // a three-byte string recurs only further back than this
+
+bytes deep_code_literals() {
+    std::vector<int> left = {1, 1};
+    while (left.size() < kChainSymbols)
+        left.push_back(left[left.size() - 1] + left[left.size() - 2]);
+    left.resize(kSymbols, 422);
+    int total = 0;
+    for (int c : left)
+        total += c;
+    std::vector<int> out;
+    std::vector<int> seen(kSymbols * kSymbols * kSymbols, -kApart - 1); // string -> position
+    auto string_of = [&](int s) {
+        size_t i = out.size();
+        return (out[i - 2] * kSymbols + out[i - 1]) * kSymbols + s;
+    };
+    auto fresh = [&](int s) {
+        return out.size() < 2 || static_cast<int>(out.size()) - 2 - seen[string_of(s)] > kApart;
+    };
+    lcg r{11};
+    while (static_cast<int>(out.size()) < total) {
+        int remaining = 0;
+        for (int c : left)
+            remaining += std::max(c, 0);
+        int t = -1;
+        for (int attempt = 0; attempt < 200 && t < 0 && remaining > 0; attempt++) {
+            int pick = static_cast<int>(r.next() % static_cast<uint32_t>(remaining));
+            int s = 0;
+            while ((pick -= std::max(left[s], 0)) >= 0)
+                s++;
+            if (fresh(s)) t = s;
+        }
+        for (int s = kSymbols - 1; t < 0; s--) // stuck: one of the frequent ones
+            if (fresh(s)) t = s;
+        if (out.size() >= 2) seen[string_of(t)] = static_cast<int>(out.size()) - 2;
+        out.push_back(t);
+        left[t]--;
+    }
+    bytes data;
+    for (int s : out)
+        data.push_back(static_cast<uint8_t>('!' + s));
+    return data;
+}
+
+// Depth of a Huffman tree over the nonzero counts (ties by arrival).
+int huffman_depth(const std::vector<int>& counts) {
+    using entry = std::pair<long, int>; // weight, height
+    std::priority_queue<entry, std::vector<entry>, std::greater<entry>> heap;
+    for (int c : counts)
+        if (c > 0) heap.push({c, 0});
+    while (heap.size() > 1) {
+        entry a = heap.top();
+        heap.pop();
+        entry b = heap.top();
+        heap.pop();
+        heap.push({a.first + b.first, std::max(a.second, b.second) + 1});
+    }
+    return heap.empty() ? 0 : heap.top().second;
+}
+
+// The block of deep_code_literals: one block of literals whose code must be
+// cut down to 16-bit lengths, and liblhasa still decodes it.
+TEST(CompressorRoundTripDeepCode, LengthLimitedBlockDecodes) {
+    bytes input = deep_code_literals();
+    std::vector<int> counts(256);
+    for (size_t i = 0; i < input.size(); i++) {
+        counts[input[i]]++;
+        for (size_t j = i >= kApart ? i - kApart : 0; j < i && i + 2 < input.size(); j++)
+            ASSERT_FALSE(input[j] == input[i] && input[j + 1] == input[i + 1] &&
+                         input[j + 2] == input[i + 2])
+                << "bytes " << i << " and " << j << " match";
+    }
+    EXPECT_GT(huffman_depth(counts), 16);
+    bytes module = compress_bytes(input);
+    EXPECT_EQ(module[4] << 8 | module[5], static_cast<int>(input.size())); // one block of literals
+    EXPECT_TRUE(decode_module(module) == input);
 }
 
 struct corpus_case {
