@@ -3,8 +3,8 @@
 // Items wait in the item buffer in groups of eight behind a flag byte (bit 7
 // for the first item of the group; a set bit marks a match). A literal is its
 // byte; a match is length - 3 followed by the coded distance (distance - 1),
-// high byte first. When a new group would start with less than
-// kItemBufferMargin bytes free, the buffered items go out as one block:
+// high byte first. When a new group would start with kItemBufferMargin bytes
+// or fewer free, the buffered items go out as one block:
 //
 //   16 bits   item count
 //   the code-length code (5-bit size), used to send

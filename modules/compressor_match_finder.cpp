@@ -171,9 +171,10 @@ int shortcut_start(int& q) {
     return r;
 }
 
-// Brings the positions above r, the node about to be spliced out, up to
-// date: the flagged ones and the first unflagged internal node above them
-// take the newest of their own position and t's, the latter with the flag.
+// Before a node is spliced out, hands its position up: from q, its parent,
+// each flagged node takes the newest position seen so far on the way
+// (starting with `newest`, the spliced node's) and loses its flag; the first
+// unflagged internal node above them takes it too and gets the flag.
 void percolate_up(int q, int newest) {
     int u;
     while ((u = node[q].position) & kPercolateFlag) {
