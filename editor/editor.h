@@ -56,10 +56,11 @@ extern uint8_t copy_buffer[copy_buffer_size];
 // bytes per call, so a stream buffer would only copy each byte once more.
 FILE* open_image(const char* name, const char* mode);
 
-// Copies `from` (from its current position) to `to` through `copy_buffer`.
-// Returns 0, or the error number of the caller's choice for a short write;
-// error 9 when a read fails (stopping there rather than waiting for an
-// end-of-file that never comes).
+// Copies `from` (from its current position) to `to`: inside the kernel where
+// it can, else 8192 bytes at a time through `copy_buffer`, which also meets
+// and reports every failure. Returns 0, or the error number of the caller's choice for a short
+// write; error 9 when a read fails (stopping there rather than waiting for an end-of-file that
+// never comes).
 int copy_stream(FILE* from, FILE* to, int short_write_error);
 
 void make_working_copy(const char* source_name);

@@ -4,6 +4,8 @@
 #include "editor/streams.h"
 #include "kit/kit.h"
 
+#include <unistd.h>
+
 FILE* work_file = nullptr;
 uint32_t block_offset = 0;
 uint8_t copy_buffer[copy_buffer_size];
@@ -14,7 +16,29 @@ FILE* open_image(const char* name, const char* mode) {
     return stream;
 }
 
+namespace {
+
+// Moves the rest of `from` into `to` inside the kernel, so that a whole-file
+// copy costs about what a plain file copy costs and no byte of the image
+// passes through the editor's memory. Stops at the end of `from` or at the
+// first call the kernel refuses (a device, another file system, a full disk);
+// both streams are then left after the bytes moved so far, and the loop
+// through `copy_buffer` goes on from there and reports any failure.
+constexpr size_t kernel_copy_step = 1 << 20; // bytes per call: fewer calls, nothing held here
+
+void copy_in_kernel(FILE* from, FILE* to) {
+    off_t in = ftello(from), out = ftello(to);
+    if (in < 0 || out < 0) return;
+    while (copy_file_range(fileno(from), &in, fileno(to), &out, kernel_copy_step, 0) > 0) {
+    }
+    fseeko(from, in, SEEK_SET);
+    fseeko(to, out, SEEK_SET);
+}
+
+} // namespace
+
 int copy_stream(FILE* from, FILE* to, int short_write_error) {
+    copy_in_kernel(from, to);
     while (!std::feof(from)) {
         size_t got = std::fread(copy_buffer, 1, sizeof copy_buffer, from);
         if (std::fwrite(copy_buffer, 1, got, to) != got) return short_write_error;
