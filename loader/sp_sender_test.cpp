@@ -1,4 +1,5 @@
 #include "loader/sp_sender.h"
+#include "loader/testing/failing_stream.h"
 #include "loader/testing/port_fixture.h"
 #include "loader/ymodem.h"
 
@@ -209,25 +210,6 @@ TEST_F(simple_packets, unopenable_image_sends_nothing) {
     EXPECT_FALSE(image_complete);
     EXPECT_TRUE(fake.writes.empty());
     EXPECT_EQ(console.text(), "Error opening file /nonexistent/image: process aborted\n");
-}
-
-// A stream that yields `good` bytes and then fails.
-struct failing_source {
-    size_t good;
-    size_t offset = 0;
-};
-
-std::FILE* open_failing_stream(failing_source& source) {
-    cookie_io_functions_t io{};
-    io.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
-        auto* s = static_cast<failing_source*>(cookie);
-        if (s->offset >= s->good) return -1;
-        size_t n = std::min(size, s->good - s->offset);
-        std::memset(buffer, 'd', n);
-        s->offset += n;
-        return static_cast<ssize_t>(n);
-    };
-    return fopencookie(&source, "rb", io);
 }
 
 TEST_F(simple_packets, read_error_sends_no_packet_of_unread_bytes_and_ends_with_eot) {

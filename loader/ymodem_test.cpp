@@ -1,4 +1,5 @@
 #include "loader/crc16_xmodem.h"
+#include "loader/testing/failing_stream.h"
 #include "loader/testing/port_fixture.h"
 #include "loader/ymodem.h"
 
@@ -279,31 +280,6 @@ TEST_F(ymodem, unopenable_file_or_too_long_name_sends_nothing) {
     EXPECT_EQ(ymodem_send_file(path.c_str(), 0x7c0), 0);
     EXPECT_TRUE(fake.writes.empty());
     EXPECT_NE(console.text().find("too long for the Ymodem header block"), std::string::npos);
-}
-
-// A stream that yields `good` bytes and then fails.
-struct failing_source {
-    size_t good;
-    size_t offset = 0;
-};
-
-std::FILE* open_failing_stream(failing_source& source) {
-    cookie_io_functions_t io{};
-    io.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
-        auto* s = static_cast<failing_source*>(cookie);
-        if (s->offset >= s->good) return -1;
-        size_t n = std::min(size, s->good - s->offset);
-        std::memset(buffer, 'd', n);
-        s->offset += n;
-        return static_cast<ssize_t>(n);
-    };
-    io.seek = [](void* cookie, off64_t* position, int whence) -> int {
-        auto* s = static_cast<failing_source*>(cookie);
-        s->offset = whence == SEEK_END ? s->good + 1000 : static_cast<size_t>(*position);
-        *position = static_cast<off64_t>(s->offset);
-        return 0;
-    };
-    return fopencookie(&source, "rb", io);
 }
 
 TEST_F(ymodem, read_error_sends_no_block_of_unread_bytes) {
