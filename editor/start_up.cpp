@@ -25,6 +25,9 @@ void draw_frame() {
     kit::put_text("QN BIOS EDITOR");
     kit::put_centred(status_row, highlight_attr, "Press [ESC] to Exit");
     kit::put_right(status_row, 77, frame_attr, "Rls. 0.06");
+    // Pickers and menus are worked with a bar: the text cursor shows only
+    // while a question or a name prompt waits, and each hides it on return.
+    kit::hide_cursor();
 }
 
 std::string pick_source() {

@@ -73,6 +73,7 @@ TEST_F(start_up, one_argument_opens_the_image_and_shows_the_main_menu) {
     EXPECT_EQ(read_all(working_copy_name), source);
     EXPECT_EQ(kit::row_text(22).find("SELECT SOURCE FILE"), std::string::npos);
     EXPECT_EQ(form_fatal, &fatal_exit); // a page that cannot open ends through the error window
+    EXPECT_TRUE(kit::cursor_hidden());  // the menu is worked with its bar
 }
 
 TEST_F(start_up, no_or_two_arguments_show_the_source_picker) {
@@ -81,6 +82,7 @@ TEST_F(start_up, no_or_two_arguments_show_the_source_picker) {
         run(args);
         EXPECT_EQ(kit::row_text(22).substr(31, 18), "SELECT SOURCE FILE");
         EXPECT_FALSE(std::filesystem::exists(working_copy_name));
+        EXPECT_TRUE(kit::cursor_hidden());
     }
 }
 

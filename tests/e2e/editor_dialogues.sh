@@ -22,12 +22,14 @@ expect_question() {
     expect_attr 13 "$right" 4F
     expect_attr 10 $((right + 2)) 07
     expect_attr 14 $((left + 2)) 07
+    expect_cursor shown 11 $((left + 4 + ${#question})) # on the default answer
 }
 
 expect_back_in_menu() { # BAR_ROW QUESTION
     wait_gone "$2"
     row 4 | grep -qF "[ MAIN MENU ]" || fail "the menu frame lost its title"
     expect_attr "$1" 31 7F
+    expect_cursor hidden
 }
 
 leave() {

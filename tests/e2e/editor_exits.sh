@@ -25,11 +25,15 @@ expect_error() {
 start alt_x_menu sample.img
 wait_for "Edit Defaults"
 keys Down Down Down
+before=$(screen)
 keys M-x
 wait_for "Quit without saving?"
+expect_cursor shown
 keys n
 wait_gone "Quit without saving?"
+[ "$(screen)" = "$before" ] || fail "the menu is not as it was"
 expect_attr 11 31 7F
+expect_cursor hidden
 keys M-x
 wait_for "Quit without saving?"
 keys y

@@ -113,6 +113,17 @@ expect_screen_given_back() {
     [ "$cursor_row" = "${1:-1}" ] || fail "cursor on row $cursor_row, expected ${1:-1}"
 }
 
+# expect_cursor shown|hidden [ROW COL]: the pane's text cursor, and where it stands.
+expect_cursor() {
+    local flag=0 got
+    [ "$1" = shown ] && flag=1
+    got=$(tmux -L "$socket" display -p -t "$scenario" '#{cursor_flag}')
+    [ "$got" = "$flag" ] || fail "the cursor is not $1"
+    [ $# -lt 3 ] && return 0
+    got=$(tmux -L "$socket" display -p -t "$scenario" '#{cursor_y} #{cursor_x}')
+    [ "$got" = "$2 $3" ] || fail "cursor at ($got), expected ($2 $3)"
+}
+
 # attrs ROW: the PC attribute of every cell of a row, as two hex digits per
 # column separated by blanks, decoded from the pane's SGR sequences (the
 # colour state runs on from one line to the next). The

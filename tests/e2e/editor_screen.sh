@@ -40,6 +40,7 @@ expect_attr 8 31 1F
 for r in 5 7 9 12 15; do
     expect_text "$r" 29 "                      "
 done
+expect_cursor hidden
 # Up from the first entry wraps to the last; End and Home; the bar moves.
 keys Up
 expect_attr 14 31 7F
