@@ -14,7 +14,8 @@ const std::string ack = "\x06";
 struct behaviour {
     std::string dls_reply = "dls\r\nDownload address: 7c0\r\n:";
     size_t refused_frame = SIZE_MAX;  // every write of this frame (0 header) is NAKed
-    std::string burner_signal = ack;  // within the first poll cycle after "g"
+    std::string burner_signal = ack;  // the burner's answer to "g"
+    uint64_t signal_delay_ms = 100;   // after "g": within the first poll cycle
     size_t refused_packet = SIZE_MAX; // every write of this packet is NAKed
     bool fail_speed_change = false;   // the port refuses new line settings after "speed"
 };
@@ -52,7 +53,7 @@ struct fake_target {
             f.arrive("C");
         } else if (text.starts_with("g ")) {
             mode = burner;
-            f.arrive(b.burner_signal, 100);
+            f.arrive(b.burner_signal, b.signal_delay_ms);
         } else if (text.starts_with("db") || text == "d\n\r") {
             f.arrive("\r\n0000: 00 00 00\r\n:");
         }
@@ -83,10 +84,20 @@ struct run_case {
     behaviour b;
     int status;
     std::vector<std::string> commands; // after "speed  38", "\n\r", "dls"
-    std::string message;               // printed somewhere in the run
+    std::string message = "";          // printed somewhere in the run
     bool burner_file = true;
     bool image_file = true;
+    // When the first image packet is written, in ms after "g"; 0 for no check.
+    uint64_t first_packet_from_ms = 0;
+    uint64_t first_packet_by_ms = 0;
 };
+
+// A silent poll cycle after "g": a 200 ms pause and the drain's one empty read.
+constexpr uint64_t poll_cycle_ms = 210;
+constexpr uint64_t signal_wait_ms = 640 * poll_cycle_ms;
+// The burner's ready wait of the image transfer: 101 empty reads, when the
+// signal that ended the poll was its only ACK.
+constexpr uint64_t ready_wait_ms = 101 * 10;
 
 void PrintTo(const run_case& c, std::ostream* os) {
     *os << c.name;
@@ -123,8 +134,18 @@ TEST_P(loader_runs, commands_and_exit_status) {
         EXPECT_EQ(fake.line.speed, 9600u) << "port back at 9600";
     }
     EXPECT_NE(console.text().find(c.message), std::string::npos) << console.text();
-    if (c.b.burner_signal.starts_with("\x1b")) {
+    if (c.b.burner_signal.starts_with("\x1b") && c.status == exit_not_flashed) {
         EXPECT_TRUE(target.packets.empty());
+    }
+    if (c.first_packet_by_ms != 0) {
+        uint64_t g_at = 0, packet_at = 0;
+        for (const auto& w : fake.writes) {
+            if (w.bytes.size() > 2 && w.bytes[0] == 'g' && w.bytes[1] == ' ') g_at = w.at_ms;
+            if (w.bytes.size() == 67 && packet_at == 0) packet_at = w.at_ms;
+        }
+        ASSERT_NE(packet_at, 0u);
+        EXPECT_GE(packet_at - g_at, c.first_packet_from_ms);
+        EXPECT_LE(packet_at - g_at, c.first_packet_by_ms);
     }
     if (c.status == exit_flashed) {
         std::string received;
@@ -173,14 +194,43 @@ INSTANTIATE_TEST_SUITE_P(
         run_case{"esc_then_ack_in_one_cycle",
                  with([](behaviour& b) { b.burner_signal = "\x1b\x06"; }), exit_not_flashed,
                  full_dialogue, ""},
-        run_case{"x_ack_esc_in_one_cycle",
-                 with([](behaviour& b) { b.burner_signal = "x\x06\x1b"; }), exit_flashed,
-                 full_dialogue, ""},
-        run_case{"nak_signal_starts_the_transfer",
-                 with([](behaviour& b) { b.burner_signal = "\x15"; }), exit_flashed, full_dialogue,
-                 ""},
-        run_case{"silence_after_g", with([](behaviour& b) { b.burner_signal = ""; }), exit_flashed,
-                 full_dialogue, ""},
+        // A signal ends the poll at once; the image follows after its ready wait.
+        run_case{.name = "x_ack_esc_in_one_cycle",
+                 .b = with([](behaviour& b) { b.burner_signal = "x\x06\x1b"; }),
+                 .status = exit_flashed,
+                 .commands = full_dialogue,
+                 .first_packet_from_ms = 200 + ready_wait_ms,
+                 .first_packet_by_ms = poll_cycle_ms + ready_wait_ms + 20},
+        run_case{.name = "nak_signal_starts_the_transfer",
+                 .b = with([](behaviour& b) { b.burner_signal = "\x15"; }),
+                 .status = exit_flashed,
+                 .commands = full_dialogue,
+                 .first_packet_from_ms = 200 + ready_wait_ms,
+                 .first_packet_by_ms = poll_cycle_ms + ready_wait_ms + 20},
+        // Silence: the image goes anyway once all 640 cycles have passed. An
+        // ESC in the last cycle still counts; one just after it is too late.
+        run_case{.name = "silence_after_g",
+                 .b = with([](behaviour& b) { b.burner_signal = ""; }),
+                 .status = exit_flashed,
+                 .commands = full_dialogue,
+                 .first_packet_from_ms = signal_wait_ms + ready_wait_ms,
+                 .first_packet_by_ms = signal_wait_ms + ready_wait_ms + 20},
+        run_case{.name = "esc_in_the_last_poll_cycle",
+                 .b = with([](behaviour& b) {
+                     b.burner_signal = "\x1b";
+                     b.signal_delay_ms = signal_wait_ms - poll_cycle_ms + 100;
+                 }),
+                 .status = exit_not_flashed,
+                 .commands = full_dialogue},
+        run_case{.name = "esc_after_the_last_poll_cycle",
+                 .b = with([](behaviour& b) {
+                     b.burner_signal = "\x1b";
+                     b.signal_delay_ms = signal_wait_ms + 50;
+                 }),
+                 .status = exit_flashed,
+                 .commands = full_dialogue,
+                 .first_packet_from_ms = signal_wait_ms + ready_wait_ms - 20,
+                 .first_packet_by_ms = signal_wait_ms + ready_wait_ms + 20},
         run_case{"image_packet_refused", with([](behaviour& b) { b.refused_packet = 5; }),
                  exit_not_flashed, full_dialogue, "R/R/R/R/R/"},
         run_case{"image_missing",
