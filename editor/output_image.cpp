@@ -31,6 +31,8 @@ std::string ask_output_target(kit::window_handle& prompt, FILE* stream, FILE*& o
         if (!prompt) prompt = open_name_prompt();
         kit::activate_window(prompt);
         kit::set_cursor(0, 0);
+        kit::clear_to_eol(); // a refused name does not stand in the field asked anew
+        kit::set_cursor(0, 0);
         char typed[output_name_size] = {};
         std::string name;
         if (kit::input_line(typed, sizeof typed, output_name_mask) == kit::input_esc ||

@@ -114,7 +114,7 @@ TEST_P(refused_output, brings_the_prompt_back_before_any_file_is_made) {
     kit::push_text(c.name);
     kit::push_keys({kit::key::enter});
     until_keys_run_out([] { write_output_image(work_file); });
-    EXPECT_NE(kit::row_text(10).find("Output filename:"), std::string::npos); // asked again
+    EXPECT_EQ(kit::row_text(10).substr(21, 29), "Output filename:             "); // asked anew
     EXPECT_EQ(files_here(), files_before);
     EXPECT_EQ(read_all(working_copy_name), source);
     EXPECT_EQ(read_all("ro.img"), ro_before);
