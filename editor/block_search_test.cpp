@@ -38,6 +38,13 @@ const search_case search_cases[] = {
      {{0x30000 + chunk - 9, "B"}},
      0x30000 + chunk - 6,
      0x30000 + chunk - 6},
+    // The chunk that starts after the false 'B' runs past the file's end, so
+    // the signature behind it is never searched.
+    {"false_B_then_signature_in_the_old_tail_of_the_last_full_chunk",
+     0x30000 + chunk + 100,
+     {{0x30000 + chunk - 9, "B"}},
+     0x30000 + chunk - 6,
+     -5},
     {"false_B_in_tail_then_signature_in_a_later_chunk",
      0x40000,
      {{0x30000 + chunk - 2, "BCPO"}},
