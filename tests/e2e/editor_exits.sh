@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # biosedit's ways out in a tmux pane: the exit statuses of real scenarios, the
 # working copy gone after a normal exit and kept after a fatal one, the
-# source image unchanged, and Alt+X in the menu, the start-up picker and the
-# error window (No goes back exactly where the user was).
+# source image unchanged, and Alt+X in the menu, a setup page, the start-up
+# picker and the error window (No goes back exactly where the user was).
 # usage: editor_exits.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 BIOSEDIT=$1 MAKE_SAMPLE=$2
 export LC_ALL=C.UTF-8
@@ -21,64 +21,56 @@ expect_error() {
     expect_screen_given_back 2
 }
 
-# Alt+X in the main menu: No leaves the bar where it was; Yes ends with 0.
+# alt_x_no WHAT: Alt+X asks "Quit without saving?"; No gives back the screen
+# exactly as it was, characters and colours, and the cursor as it was.
+alt_x_no() {
+    local before cursor
+    before=$(tmux -L "$socket" capture-pane -p -e -N -t "$scenario")
+    cursor=$(tmux -L "$socket" display -p -t "$scenario" '#{cursor_flag} #{cursor_y} #{cursor_x}')
+    keys M-x
+    wait_for "Quit without saving?" || return 0
+    expect_cursor shown
+    keys n
+    wait_gone "Quit without saving?"
+    [ "$(tmux -L "$socket" capture-pane -p -e -N -t "$scenario")" = "$before" ] ||
+        fail "$1 is not as it was"
+    [ "$(tmux -L "$socket" display -p -t "$scenario" '#{cursor_flag} #{cursor_y} #{cursor_x}')" = \
+        "$cursor" ] || fail "the cursor in $1 is not as it was"
+}
+# alt_x_yes: Alt+X answered Yes ends with 0, without a working copy left.
+alt_x_yes() {
+    keys M-x
+    wait_for "Quit without saving?" || return 0
+    keys y
+    expect_status 0
+    expect_working_copy gone
+    expect_source_unchanged
+}
+
+# Alt+X in the main menu, on a setup page and in the start-up picker (there
+# before any working copy was made).
 start alt_x_menu sample.img
 wait_for "Edit Defaults"
 keys Down Down Down
-before=$(screen)
-keys M-x
-wait_for "Quit without saving?"
-expect_cursor shown
-keys n
-wait_gone "Quit without saving?"
-[ "$(screen)" = "$before" ] || fail "the menu is not as it was"
+alt_x_no "the menu"
 expect_attr 11 31 7F
-expect_cursor hidden
-keys M-x
-wait_for "Quit without saving?"
-keys y
-expect_status 0
-expect_working_copy gone
-expect_source_unchanged
+alt_x_yes
 expect_screen_given_back
 
-# Alt+X on a setup page: No leaves the page exactly as it was.
 start alt_x_setup_page sample.img
 wait_for "Edit Defaults"
 keys e
 wait_for "Legacy Diskette A:"
 keys Down
-before=$(screen)
-keys M-x
-wait_for "Quit without saving?"
-keys n
-wait_gone "Quit without saving?"
-[ "$(screen)" = "$before" ] || fail "the setup page is not as it was"
-keys M-x
-wait_for "Quit without saving?"
-keys y
-expect_status 0
-expect_working_copy gone
-expect_source_unchanged
+alt_x_no "the setup page"
+alt_x_yes
 expect_screen_given_back
 
-# Alt+X in the start-up picker: No goes on picking at the same entry; Yes
-# ends with 0 before any working copy was made.
 start alt_x_picker
 wait_for "SELECT SOURCE FILE"
 keys Down
-before=$(screen)
-keys M-x
-wait_for "Quit without saving?"
-keys n
-wait_gone "Quit without saving?"
-[ "$(screen)" = "$before" ] || fail "the picker is not as it was"
-keys M-x
-wait_for "Quit without saving?"
-keys y
-expect_status 0
-expect_working_copy gone
-expect_source_unchanged
+alt_x_no "the picker"
+alt_x_yes
 
 # Esc in the start-up picker: error 1, no working copy; two arguments show
 # the picker too.
