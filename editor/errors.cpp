@@ -60,22 +60,30 @@ const char* without_leading_blanks(const char* text) {
     return text;
 }
 
+// Console output belongs after the restored screen, since the terminal's own
+// screen would paint over it: it is written once the kit has given the
+// terminal back (atexit handlers run after that).
+void write_closing_newline() {
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
+int windowless_error = 0;
+
+void write_windowless_error() {
+    std::fprintf(stderr, "biosedit: ERROR %02d: %s (the error window could not be opened)\n",
+                 windowless_error, without_leading_blanks(error_texts[windowless_error]));
+}
+
 // The error window itself could not be opened: a second window would fail the
 // same way, so the error goes to the standard error stream once and the
 // process ends with its number.
 [[noreturn]] void end_without_window(int number) {
     clean_up_after_error();
     kit::show_cursor();
-    std::fprintf(stderr, "biosedit: ERROR %02d: %s (the error window could not be opened)\n",
-                 number, without_leading_blanks(error_texts[number]));
+    windowless_error = number;
+    std::atexit(write_windowless_error);
     kit::end_process(exit_status_for_error(number));
-}
-
-// The newline of the fatal exit belongs after the restored screen, so it is
-// written once the kit has given the terminal back (atexit runs after that).
-void write_closing_newline() {
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 # working copy gone after a normal exit and kept after a fatal one, the
 # source image unchanged, and Alt+X in the menu, a setup page, the start-up
 # picker and the error window (No goes back exactly where the user was).
-# usage: editor_exits.sh BIOSEDIT MAKE_SAMPLE_IMAGE
-BIOSEDIT=$1 MAKE_SAMPLE=$2
+# usage: editor_exits.sh BIOSEDIT MAKE_SAMPLE_IMAGE NO_MEMORY_LIBRARY
+BIOSEDIT=$1 MAKE_SAMPLE=$2 NO_MEMORY=$(realpath "$3")
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/editor_lib.sh"
 
@@ -130,5 +130,18 @@ start cut_block sample.img
 expect_error 9 "           File Read Error"
 expect_working_copy present
 expect_source_unchanged
+
+# Error 0 when no memory can be had: the screen cannot be saved and the error
+# window cannot open either, so the error is written on the terminal given
+# back, and the status is 25, never 0. (The sanitizer runtime is let stand
+# behind the preloaded library.)
+launch_env="LD_PRELOAD='$NO_MEMORY' ASAN_OPTIONS=verify_asan_link_order=0"
+start no_memory sample.img
+expect_status 25
+wait_for "biosedit: ERROR 00: Internal Program Error (the error window could not be opened"
+screen | grep -qF BEFORE-BIOSEDIT || fail "the screen before the start is not back"
+expect_working_copy gone
+expect_source_unchanged
+launch_env=
 
 finish

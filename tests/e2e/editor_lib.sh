@@ -21,6 +21,7 @@ fail() {
 # start NAME [biosedit arguments...]: a fresh directory with sample.img (and
 # its pristine copy outside it), biosedit started in a new pane there. The
 # pane shows a marker line before the start, to see the screen given back.
+# biosedit runs with the environment assignments in $launch_env, if any.
 start() {
     scenario=$1
     shift
@@ -31,7 +32,7 @@ start() {
     local args=""
     for a in "$@"; do args+=" '$a'"; done
     tmux -L "$socket" -f /dev/null new-session -d -s "$scenario" -x 80 -y 25 -c "$dir" \
-        "echo BEFORE-BIOSEDIT; '$BIOSEDIT'$args; echo \"status=\$?\" > '$dir/.status'; sleep 600"
+        "echo BEFORE-BIOSEDIT; ${launch_env:-} '$BIOSEDIT'$args; echo \"status=\$?\" > '$dir/.status'; sleep 600"
     tmux -L "$socket" set-option -t "$scenario" status off >/dev/null
 }
 
