@@ -1,4 +1,5 @@
 #include "kit/kit.h"
+#include "kit/test_support.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,18 +16,9 @@ namespace fs = std::filesystem;
 // A temporary directory made current for each test.
 class dos_files : public testing::Test {
   protected:
-    fs::path root, back;
-    void SetUp() override {
-        char name[] = "/tmp/kit_dos_XXXXXX";
-        root = mkdtemp(name);
-        back = fs::current_path();
-        fs::current_path(root);
-    }
-    void TearDown() override {
-        kit::dos_close_all();
-        fs::current_path(back);
-        fs::remove_all(root);
-    }
+    kit_test::temp_cwd cwd{"kit_dos"};
+    const fs::path& root = cwd.root;
+    void TearDown() override { kit::dos_close_all(); }
     static void make(const fs::path& path, const char* text, mode_t mode = 0644) {
         fs::create_directories(path.parent_path().empty() ? "." : path.parent_path());
         std::ofstream(path) << text;

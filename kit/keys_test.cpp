@@ -1,10 +1,8 @@
 #include "kit/kit.h"
+#include "kit/test_support.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,14 +55,6 @@ TEST_P(hot_key_in_wait, replaced_list_silences_it) {
     kit::replace_hot_keys(old);
 }
 
-std::string temp_dir() {
-    static std::string dir = [] {
-        char name[] = "/tmp/kit_keys_XXXXXX";
-        return std::string(mkdtemp(name));
-    }();
-    return dir;
-}
-
 const kit::menu_item items[] = {{"One", 0, 0, 'O', 1, {}, {}, {}},
                                 {"Two", 1, 0, 'T', 2, {}, {}, {}}};
 
@@ -91,10 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         wait_case{"pick_file",
                   [] {
-                      std::string back = std::filesystem::current_path();
-                      std::filesystem::current_path(temp_dir());
+                      kit_test::temp_cwd empty("kit_keys");
                       kit::pick_file({3, 9, 20, 66, 0, 0x1F, 0x70, "*.*", {}});
-                      std::filesystem::current_path(back);
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 

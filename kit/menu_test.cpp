@@ -1,4 +1,5 @@
 #include "kit/kit.h"
+#include "kit/test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -7,6 +8,7 @@
 namespace {
 
 using namespace kit::key;
+using kit_test::attrs;
 
 std::string log_text;
 
@@ -76,16 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
         menu_case{"up_down_do_nothing_on_bar", true, {up, down}, "b1 a1 "},
         menu_case{"bar_quick_select_second_letter", true, {'E', enter}, "b1 a1 b2 s2 s2 a2 "}),
     [](const auto& info) { return std::string(info.param.name); });
-
-std::string attrs(int row, int col, int count) {
-    std::string text;
-    char hex[3];
-    for (int i = 0; i < count; ++i) {
-        snprintf(hex, sizeof hex, "%02X", kit::cell_at(row, col + i).attr);
-        text += hex;
-    }
-    return text;
-}
 
 // The bar covers the text under it; other items show their quick-select
 // character (first exact occurrence) in the quick attribute.

@@ -1,4 +1,5 @@
 #include "kit/kit.h"
+#include "kit/test_support.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,21 +15,14 @@ using namespace kit::key;
 //   root/ b_dir/ (inner.bmp, deep/) A_dir/ Zeta.BMP logo.bmp notes.txt README
 class picker : public testing::Test {
   protected:
-    fs::path root, back;
+    kit_test::temp_cwd cwd{"kit_picker"};
+    const fs::path& root = cwd.root;
     void SetUp() override {
-        char name[] = "/tmp/kit_picker_XXXXXX";
-        root = mkdtemp(name);
         fs::create_directories(root / "b_dir" / "deep");
         fs::create_directory(root / "A_dir");
         for (const char* file : {"Zeta.BMP", "logo.bmp", "notes.txt", "README", "b_dir/inner.bmp"})
             std::ofstream(root / file) << "x";
-        back = fs::current_path();
-        fs::current_path(root);
         kit::start_headless();
-    }
-    void TearDown() override {
-        fs::current_path(back);
-        fs::remove_all(root);
     }
     std::string pick(const char* pattern) {
         return kit::pick_file({3, 9, 20, 66, kit::border_single, 0x1F, 0x70, pattern, [this] {

@@ -1,19 +1,11 @@
 #include "kit/kit.h"
+#include "kit/test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The attribute string of a screen row segment, one hex digit pair per cell.
-std::string attrs(int row, int col, int count) {
-    std::string text;
-    char hex[3];
-    for (int i = 0; i < count; ++i) {
-        snprintf(hex, sizeof hex, "%02X", kit::cell_at(row, col + i).attr);
-        text += hex;
-    }
-    return text;
-}
+using kit_test::attrs;
 
 // A dialogue question as the editor stores it: line feed, the question, the
 // attribute switch to 0x6E, the default answer and a backspace onto it.
