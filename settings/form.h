@@ -6,8 +6,8 @@
 // edit loop (run_page), leaving the title closes the page (close_page). Every
 // edit is written straight into the settings value the field points at.
 //
-// May call: kit/ (windows, text output, the one key reader, menus) and, for a
-// page window that cannot be opened, the fatal-error hook form_fatal.
+// May call: kit/ (windows, text output, the key reader, line input, menus) and,
+// for a page window that cannot be opened, the fatal-error hook form_fatal.
 #pragma once
 
 #include "kit/kit.h"
