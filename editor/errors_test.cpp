@@ -22,10 +22,6 @@ namespace {
 
 using error_window = scratch_test;
 
-uint8_t attr_at(int row, int col) {
-    return kit::cell_at(row, col).attr;
-}
-
 TEST_F(error_window, shows_number_text_and_prompt_at_their_places) {
     for (int number : {0, 5, 10, 24, 23}) {
         SCOPED_TRACE(number);
@@ -41,8 +37,8 @@ TEST_F(error_window, shows_number_text_and_prompt_at_their_places) {
         EXPECT_EQ(attr_at(8, 21), 0x4F);
         EXPECT_EQ(attr_at(5, 20), 0x4F); // border
         EXPECT_EQ(attr_at(12, 60), 0x4F);
-        EXPECT_EQ(kit::cell_at(6, 61).attr, 0x07); // no shadow beside it or below it
-        EXPECT_EQ(kit::cell_at(13, 22).attr, 0x07);
+        EXPECT_EQ(attr_at(6, 61), 0x07); // no shadow beside it or below it
+        EXPECT_EQ(attr_at(13, 22), 0x07);
         EXPECT_TRUE(kit::cursor_hidden());
     }
     // The one text without leading blanks fills the row to column 56.

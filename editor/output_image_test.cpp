@@ -3,8 +3,6 @@
 #include "editor/test_support.h"
 #include "settings/codec.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -135,14 +133,6 @@ INSTANTIATE_TEST_SUITE_P(cases, refused_output, ::testing::ValuesIn(refused_case
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
-
-// Files are limited in size, as on a full disk: the output's copy comes back
-// short instead of raising SIGXFSZ.
-void limit_file_size(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
 
 // Both ways out of the error window: a key (the fatal exit), or Alt+X
 // answered Y (the normal exit, which also deletes the working copy).

@@ -26,10 +26,6 @@ class start_up : public scratch_test {
     bytes source;
 };
 
-uint8_t attr_at(int row, int col) {
-    return kit::cell_at(row, col).attr;
-}
-
 void expect_text(int row, int col, const std::string& text, uint8_t attr) {
     EXPECT_EQ(kit::row_text(row).substr(col, text.size()), text) << "row " << row;
     for (size_t i = 0; i < text.size(); ++i)

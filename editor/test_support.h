@@ -1,6 +1,7 @@
 // Helpers of the editor's unit tests: a scratch directory as the current
-// directory, files as byte vectors, the sample image tool, and editor runs on
-// the headless kit.
+// directory, files as byte vectors, the sample image tool, a cell's attribute,
+// a file-size limit standing for a full disk, and editor runs on the headless
+// kit.
 #pragma once
 
 #include "editor/editor.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +39,18 @@ inline bytes make_sample(const std::string& path, const std::string& options = "
     std::string command = std::string(SAMPLE_IMAGE_TOOL) + " " + path + " " + options;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return read_all(path);
+}
+
+inline uint8_t attr_at(int row, int col) {
+    return kit::cell_at(row, col).attr;
+}
+
+// Files are limited in size, as on a full disk: a write that would pass the
+// limit comes back short instead of raising SIGXFSZ.
+inline void limit_file_size(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 // Each test runs in a fresh directory on a fresh headless kit; what a run left

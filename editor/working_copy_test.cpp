@@ -2,8 +2,6 @@
 // the errors of each way it can fail.
 #include "editor/test_support.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,14 +22,6 @@ TEST_F(working_copy, an_old_copy_is_replaced) {
     bytes source = make_sample("source.img");
     make_working_copy("source.img");
     EXPECT_EQ(read_all(working_copy_name), source);
-}
-
-// Files are limited in size, as on a full disk: a write that would pass the
-// limit comes back short instead of raising SIGXFSZ.
-void limit_file_size(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 struct failure_case {
