@@ -147,7 +147,7 @@ enum input_end : int { input_enter = 0, input_esc = 1, input_up = 0x70 };
 // blanks, an optional 'prompt' in single quotes (shown), then one class letter
 // per input position:
 //   W  any character but ; , = + < > | / [ ] and "
-//   F  file-name characters: as W, and not * ? \ either
+//   F  file-name characters: as W, and not * or ? either
 //   H  a hexadecimal digit
 // Backspace removes the last character. Enter ends the input (input_enter);
 // Esc ends it with an empty buffer (input_esc). With up_down set (the form's
