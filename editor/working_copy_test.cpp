@@ -97,6 +97,15 @@ TEST_F(scratch_test, sample_image_holds_a_logo_module_a_video_header_and_a_summi
     EXPECT_EQ(no_video.size(), 0x100000u);
     EXPECT_NE(bytes(no_video.begin() + 0xB000, no_video.begin() + 0xB004),
               (bytes{0, 0, 0xFC, 0xFF}));
+
+    // Layouts it cannot make are refused with status 2, and nothing is written.
+    for (const char* options : {"--size 0x20000", "--block-offset 0x2FFFF",
+                                "--block-offset 0x3FFB8", "--block-offset 0xFFFFFFF0"}) {
+        std::string command = std::string(SAMPLE_IMAGE_TOOL) + " bad.img " + options;
+        int status = std::system((command + " 2>/dev/null").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << command;
+        EXPECT_FALSE(std::filesystem::exists("bad.img")) << command;
+    }
 }
 
 } // namespace

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             usage();
     }
     if (!out) usage();
-    if (size < default_size || block_offset < 0x30000 || block_offset + block_size > size) {
+    if (size < default_size || block_offset < 0x30000 || block_offset > size - block_size) {
         std::fprintf(stderr, "make_sample_image: the image must be at least 256 KB and hold the "
                              "block at or after 0x30000\n");
         return 2;
