@@ -52,8 +52,8 @@ block quiet_block() {
     return b;
 }
 
-// The bits no setting owns, byte by byte: bytes 0-10 whole, then the list of
-// untouched bits of the block's description.
+// The bits no setting owns, byte by byte: bytes 0-10 whole, then the spare
+// bits between and above the fields of bytes 11-72.
 block untouched_mask() {
     block m{};
     for (int i = 0; i <= 10; ++i)
