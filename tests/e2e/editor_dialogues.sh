@@ -83,7 +83,9 @@ while IFS=, read -r name opener question left right bar; do
                 wait_for "Save Changes?"
                 keys n
                 expect_status 0
+                expect_working_copy gone
                 expect_source_unchanged
+                expect_screen_given_back
                 ;;
             esac
             ;;

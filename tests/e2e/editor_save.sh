@@ -75,6 +75,7 @@ for name in ro.img QN____QN.BAK 'a*.img' sub; do
     keys Enter
     sleep 0.1
     row 10 | grep -qF "Output filename:" || fail "no prompt after $name"
+    expect_text 10 38 "            " # asked anew with an empty field
 done
 keys Escape
 pick QN____QN.BAK
