@@ -135,7 +135,7 @@ expect_source_unchanged
 # window cannot open either, so the error is written on the terminal given
 # back, and the status is 25, never 0. (The sanitizer runtime is let stand
 # behind the preloaded library.)
-launch_env="LD_PRELOAD='$NO_MEMORY' ASAN_OPTIONS=verify_asan_link_order=0"
+launch_env="LD_PRELOAD='$NO_MEMORY' ASAN_OPTIONS='${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0'"
 start no_memory sample.img
 expect_status 25
 wait_for "biosedit: ERROR 00: Internal Program Error (the error window could not be opened"
