@@ -9,13 +9,6 @@
 
 namespace {
 
-int count_options(const char* const* options) {
-    int count = 0;
-    while (options[count])
-        ++count;
-    return count;
-}
-
 // Next option after `shown` whose first character is `c` (letters in either
 // case), searching to the end and then from the start; `shown` when none is.
 int search_option(const char* const* options, int count, int shown, char c) {
@@ -70,6 +63,13 @@ int pick(const char* const* options, int count, int shown, int& status) {
 
 } // namespace
 
+int option_count(const char* const* options) {
+    int count = 0;
+    while (options[count])
+        ++count;
+    return count;
+}
+
 int longest_option(const char* const* options) {
     int width = 0;
     for (int i = 0; options[i]; ++i)
@@ -83,7 +83,7 @@ int field_picker(int row, int col, uint8_t attr, const char* const* options, int
         status = kit::no_window_open;
         return -1;
     }
-    int count = count_options(options);
+    int count = option_count(options);
     assert(count > 0);
     int top, left;
     kit::window_origin(top, left);

@@ -9,16 +9,10 @@
 #include <string>
 
 #include "settings/codec.h"
+#include "settings/form.h"
 #include "settings/option_lists.h"
 
 namespace {
-
-int list_length(const char* const* options) {
-    int n = 0;
-    while (options[n])
-        ++n;
-    return n;
-}
 
 bool in_settings_values(const uint16_t* value) {
     const auto* first = reinterpret_cast<const uint8_t*>(&settings_values);
@@ -90,10 +84,10 @@ TEST(Pages, TheFieldsUseAllThirtyEightListsEachEndedByNull) {
     });
     EXPECT_EQ(used.size(), 38u);
     // Lengths by declaration: each list's texts then the ending nullptr.
-    EXPECT_EQ(list_length(opts_diskette) + 1, int(std::size(opts_diskette)));
-    EXPECT_EQ(list_length(opts_pci_irq) + 1, int(std::size(opts_pci_irq)));
-    EXPECT_EQ(list_length(opts_size) + 1, int(std::size(opts_size)));
-    EXPECT_EQ(list_length(opts_post_baud) + 1, int(std::size(opts_post_baud)));
+    EXPECT_EQ(option_count(opts_diskette) + 1, int(std::size(opts_diskette)));
+    EXPECT_EQ(option_count(opts_pci_irq) + 1, int(std::size(opts_pci_irq)));
+    EXPECT_EQ(option_count(opts_size) + 1, int(std::size(opts_size)));
+    EXPECT_EQ(option_count(opts_post_baud) + 1, int(std::size(opts_post_baud)));
 }
 
 // Decoding every value of every byte of the block gives, for each option
@@ -117,7 +111,7 @@ TEST(Pages, EveryDecodedValueNamesAnEntryOfItsList) {
             settings_block[offset] = uint8_t(byte);
             decode_settings();
             for_each_field([&](const setup_page& page, const field_record& f) {
-                if (f.kind != option_field || *f.value < list_length(f.options)) return;
+                if (f.kind != option_field || *f.value < option_count(f.options)) return;
                 const unnamed* k =
                     std::find_if(std::begin(known), std::end(known),
                                  [&](const unnamed& u) { return u.value == f.value; });
@@ -134,7 +128,7 @@ TEST(Pages, EveryDecodedValueNamesAnEntryOfItsList) {
 TEST(Pages, EveryChoiceSurvivesEncodingAndDecoding) {
     for_each_field([&](const setup_page& page, const field_record& f) {
         if (f.kind == text_field) return;
-        const int values = f.kind == option_field ? list_length(f.options) : 1;
+        const int values = f.kind == option_field ? option_count(f.options) : 1;
         for (int i = 0; i < values; ++i) {
             const uint16_t chosen =
                 f.kind == option_field ? uint16_t(i) : uint16_t((1u << 4 * page.hex_digits) - 1);

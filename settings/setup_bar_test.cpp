@@ -58,10 +58,7 @@ TEST_F(SetupBarTest, EveryPageIsDrawnFromItsTable) {
         for (int i = 0; i < page.count; ++i) {
             const field_record& f = page.fields[i];
             if (f.kind == option_field) {
-                int last = 0;
-                while (f.options[last + 1])
-                    ++last;
-                *f.value = static_cast<uint16_t>(last);
+                *f.value = static_cast<uint16_t>(option_count(f.options) - 1);
             } else if (f.kind == hex_field) {
                 *f.value = 0xABC;
             }
