@@ -1,12 +1,20 @@
 # Helpers of the form engine's end-to-end tests: biosedit in an 80x25 tmux pane
 # on a private server, keys sent one at a time, screen text read back.
-# Needs: BIOSEDIT (path), WORK (scratch directory, the pane's cwd).
 
 export LC_ALL=C.UTF-8
 SOCKET=""
 
 tm() { tmux -L "$SOCKET" "$@"; }
 stop_tmux() { [ -z "$SOCKET" ] || tm kill-server 2>/dev/null || true; }
+
+# form_setup BIOSEDIT MAKE_SAMPLE_IMAGE: sets BIOSEDIT and WORK (a scratch
+# directory, the pane's cwd, removed at exit) and makes WORK/src.rom.
+form_setup() {
+    BIOSEDIT=$(realpath "$1")
+    WORK=$(mktemp -d)
+    trap 'stop_tmux; rm -rf "$WORK"' EXIT
+    "$2" "$WORK/src.rom" >/dev/null
+}
 
 # start_biosedit IMAGE: runs biosedit on IMAGE; its exit status lands in $WORK/status.
 start_biosedit() {

@@ -4,11 +4,8 @@
 # Alt+X inside a field picker and a hex entry asks to quit and No goes on there.
 # Usage: form_restore.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 set -euo pipefail
-BIOSEDIT=$(realpath "$1")
-WORK=$(mktemp -d)
 source "$(dirname "$0")/form_lib.sh"
-trap 'stop_tmux; rm -rf "$WORK"' EXIT
-"$2" "$WORK/src.rom" >/dev/null
+form_setup "$@"
 
 start_biosedit src.rom
 keys Enter

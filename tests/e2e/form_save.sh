@@ -5,11 +5,8 @@
 # fields' bits and the checksum byte, and shows the chosen values when opened.
 # Usage: form_save.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 set -euo pipefail
-BIOSEDIT=$(realpath "$1")
-WORK=$(mktemp -d)
 source "$(dirname "$0")/form_lib.sh"
-trap 'stop_tmux; rm -rf "$WORK"' EXIT
-"$2" "$WORK/src.rom" >/dev/null
+form_setup "$@"
 block=$(block_offset "$WORK/src.rom")
 
 # Screen rows and columns of page positions: the page's inside starts at (4, 4).
