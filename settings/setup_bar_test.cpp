@@ -5,6 +5,7 @@
 #include "settings/pages.h"
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -227,6 +228,17 @@ TEST_F(SetupBarTest, ClearRestPagesLeaveNoTailOfALongerOption) {
               "Disabled       ");
     EXPECT_EQ(settings_values.diskette_a, 0);
     EXPECT_EQ(settings_values.post_port, 0);
+    // The blanks run to the page's right edge in the value colour, not just
+    // over the longest text of the list.
+    constexpr int right_edge = 75;
+    for (const auto& [shot, field, length] :
+         {std::tuple{0, &diskette, 4}, std::tuple{1, &post, 8}}) {
+        const int row = page_row(field->row), from = page_col(field->value_col) + length;
+        const int blanks = right_edge - from + 1;
+        EXPECT_EQ(snapshots[shot].text(row, from, blanks), std::string(blanks, ' '))
+            << field->label;
+        EXPECT_TRUE(snapshots[shot].all_attr(row, from, blanks, 0x1B)) << field->label;
+    }
 }
 
 TEST_F(SetupBarTest, TwoColumnPagesBlankTheTailWithinTheFieldOnly) {
