@@ -11,5 +11,11 @@ static_assert(int(kit::input_enter) == int(form_next) && int(kit::input_esc) == 
               int(kit::input_up) == int(form_prev));
 
 int field_entry(char* buf, const char* mask) {
-    return kit::input_line(buf, static_cast<int>(strlen(mask)) + 1, mask, true);
+    // The editor keeps the cursor hidden outside typed input: show it while
+    // the digits are typed, then leave it as it was.
+    bool was_hidden = kit::cursor_hidden();
+    kit::show_cursor();
+    int status = kit::input_line(buf, static_cast<int>(strlen(mask)) + 1, mask, true);
+    if (was_hidden) kit::hide_cursor();
+    return status;
 }

@@ -164,6 +164,20 @@ TEST_F(FieldTest, HexEntryHighlightsTheValueAndEchoesOverIt) {
     }
 }
 
+TEST_F(FieldTest, HexEntryShowsTheCursorWhileDigitsAreTyped) {
+    hex_digits = 3;
+    for (bool hidden : {true, false}) {
+        snapshots.clear();
+        hidden ? kit::hide_cursor() : kit::show_cursor();
+        open_page(hex_rec, 0);
+        kit::push_keys({probe, enter});
+        edit_field(hex_rec);
+        EXPECT_FALSE(snapshots.at(0).cursor_hidden);
+        EXPECT_EQ(kit::cursor_hidden(), hidden); // left as it was
+        close_page();
+    }
+}
+
 TEST_F(FieldTest, AltXStaysLiveInPickerAndEntry) {
     open_page(option_rec, 0);
     kit::push_keys({kit::key::alt_x, right, enter});

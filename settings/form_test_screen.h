@@ -18,6 +18,7 @@ constexpr uint16_t probe = 0x8600; // F12
 
 struct snapshot {
     kit::cell cells[kit::screen_rows][kit::screen_cols];
+    bool cursor_hidden;
     std::string text(int row, int col, int length) const {
         std::string s;
         for (int i = 0; i < length; ++i)
@@ -40,6 +41,7 @@ inline snapshot take_snapshot() {
     for (int row = 0; row < kit::screen_rows; ++row)
         for (int col = 0; col < kit::screen_cols; ++col)
             s.cells[row][col] = kit::cell_at(row, col);
+    s.cursor_hidden = kit::cursor_hidden();
     return s;
 }
 
