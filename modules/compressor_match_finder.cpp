@@ -101,7 +101,7 @@ int child(int q, int c) {
 }
 
 // r becomes the child of q under byte c, at the head of its chain.
-void AddChild(int q, int c, int r) {
+[[gnu::always_inline]] inline void AddChild(int q, int c, int r) {
     int h = chain_head(q, c);
     int t = slot[h];
     slot[h] = static_cast<uint16_t>(r);
@@ -114,7 +114,7 @@ void AddChild(int q, int c, int r) {
 }
 
 // Node fresh takes old's place in its chain and under its parent.
-void replace_child(int old, int fresh) {
+[[gnu::always_inline]] inline void replace_child(int old, int fresh) {
     uint32_t before = back_link[old];
     int after = next(old);
     slot[before] = static_cast<uint16_t>(fresh);
@@ -126,7 +126,7 @@ void replace_child(int old, int fresh) {
     node[q].child_xor ^= static_cast<uint16_t>(old ^ fresh);
 }
 
-void unlink_child(int r) {
+[[gnu::always_inline]] inline void unlink_child(int r) {
     uint32_t before = back_link[r];
     int after = next(r);
     slot[before] = static_cast<uint16_t>(after);
@@ -136,7 +136,7 @@ void unlink_child(int r) {
 // IN: the first matchlen bytes of the strings at pos and at matchpos agree,
 // the next byte differs, and old is the node the search stood at. OUT: a new
 // internal node at level matchlen holds old and the new leaf pos.
-void SplitNode(int old) {
+[[gnu::always_inline]] inline void SplitNode(int old) {
     int n = free_node;
     assert(n != 0 && is_internal(n));
     free_node = next(n);
@@ -152,7 +152,7 @@ void SplitNode(int old) {
 // Climbs from the leaf after the previous match source to the deepest node
 // whose level is below matchlen; returns that node's child on the path and
 // sets q to the node. Positions skipped on the way are marked for percolation.
-int shortcut_start(int& q) {
+[[gnu::always_inline]] inline int shortcut_start(int& q) {
     matchlen--;
     int r = (matchpos + 1) | kRootBase;
     while (parent(r) == 0)
@@ -175,7 +175,7 @@ int shortcut_start(int& q) {
 // each flagged node takes the newest position seen so far on the way
 // (starting with `newest`, the spliced node's) and loses its flag; the first
 // unflagged internal node above them takes it too and gets the flag.
-void percolate_up(int q, int newest) {
+[[gnu::always_inline]] inline void percolate_up(int q, int newest) {
     int u;
     while ((u = node[q].position) & kPercolateFlag) {
         u = unwrap(u & ~kPercolateFlag);
@@ -300,7 +300,8 @@ void DeletePosition() {
 }
 
 // One step of the window: the oldest string out, the one at pos in; both
-// compiled into one function, since this runs once per input byte.
+// compiled into one function with every helper inlined, since this runs once
+// per input byte.
 void ReplaceOldestString() {
     delete_position();
     insert_position();
