@@ -1,18 +1,18 @@
 // Bit writer: bits go out most significant first, packed from bit 7 of each
-// byte down. Completed bytes collect in a small buffer that goes to the
-// stream when full and at the end of the run, so the stream receives the
-// same bytes in the same order as if each were written at once.
-#include <cassert>
-
+// byte down. Complete bytes leave the accumulator (PutBits) in batches and
+// collect in a small buffer that goes to the stream when full and at the end
+// of the run. The stream thus receives the same bytes in the same order as if
+// each were written once complete.
 #include "modules/compressor_internal.h"
 
 namespace compressor {
 
+uint64_t pending_bits;
+int pending_count;
+
 namespace {
 
 FILE* out;
-uint32_t pending; // the bits not yet in a byte, in its low pending_bits bits
-int pending_bits; // 0 .. 7 between calls
 uint8_t bytes[4096];
 size_t byte_count;
 
@@ -25,26 +25,24 @@ void write_bytes() {
 
 void ResetBitWriter(FILE* stream) {
     out = stream;
-    pending = 0;
     pending_bits = 0;
+    pending_count = 0;
     byte_count = 0;
 }
 
-// Writes the low n bits of x (n <= 16).
-void PutBits(int n, unsigned x) {
-    assert(n >= 0 && n <= 16);
-    pending = (pending << n) | (x & ((1u << n) - 1));
-    pending_bits += n;
-    while (pending_bits >= 8) {
-        pending_bits -= 8;
-        bytes[byte_count++] = static_cast<uint8_t>(pending >> pending_bits);
-        if (byte_count == sizeof bytes) write_bytes();
+// Moves the complete bytes of the accumulator to the buffer.
+void EmitBytes() {
+    while (pending_count >= 8) {
+        pending_count -= 8;
+        bytes[byte_count++] = static_cast<uint8_t>(pending_bits >> pending_count);
     }
-    pending &= (1u << pending_bits) - 1;
+    if (byte_count > sizeof bytes - 8) write_bytes();
 }
 
-// Hands the completed bytes to the stream; the pending bits stay.
+// Hands the completed bytes to the stream; the bits of a partly filled byte
+// stay behind.
 void FlushBitWriter() {
+    EmitBytes();
     write_bytes();
 }
 

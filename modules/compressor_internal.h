@@ -9,6 +9,7 @@
 // ranges may overlap.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 
@@ -55,9 +56,23 @@ void ResetBlockWriter();
 void BufferItem(int symbol, unsigned distance);
 void FlushBlock();
 
-// Bit writer (compressor_bit_writer.cpp)
+// Bit writer (compressor_bit_writer.cpp). Bits gather in a 64-bit
+// accumulator and leave it as whole bytes once kEmitBits or more are pending;
+// PutBits is inline because the block writer calls it for every item.
+constexpr int kEmitBits = 48; // room for one more call of 16 bits in 64
+extern uint64_t pending_bits; // bits not yet in a byte: its low pending_count bits
+extern int pending_count;     // 0 .. kEmitBits - 1 between calls
 void ResetBitWriter(FILE* stream);
-void PutBits(int n, unsigned x);
+void EmitBytes();
 void FlushBitWriter();
+
+// Writes the low n bits of x (n <= 16). Bits above pending_count in the
+// accumulator are stale and shift out unread.
+inline void PutBits(int n, unsigned x) {
+    assert(n >= 0 && n <= 16);
+    pending_bits = pending_bits << n | (x & ((1u << n) - 1));
+    pending_count += n;
+    if (pending_count >= kEmitBits) EmitBytes();
+}
 
 } // namespace compressor
