@@ -9,6 +9,7 @@
 // there. A match is taken only when the match at the next position is not
 // longer; otherwise the byte goes out as a literal and the next position gets
 // its chance. Ties go to the earlier match.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +41,21 @@ void AdvancePosition() {
     ReplaceOldestString();
 }
 
+// AdvancePosition n times. The steps up to the next slide go to the match
+// finder in one call, which keeps its state in registers across them.
+void AdvancePositions(int n) {
+    while (n > 0) {
+        int before_slide = std::min(n, 2 * kWindowSize - 1 - pos);
+        remainder = static_cast<int16_t>(remainder - before_slide);
+        ReplaceOldestStrings(before_slide);
+        n -= before_slide;
+        if (n > 0) {
+            AdvancePosition();
+            n--;
+        }
+    }
+}
+
 void clip_match() {
     if (matchlen > remainder) matchlen = remainder;
 }
@@ -69,8 +85,7 @@ void compress_stream(FILE* in, FILE* out) {
             BufferItem(text[pos - 1], 0);
         } else {
             BufferItem(lastlen + 256 - kThreshold, (pos - lastpos - 2) & (kWindowSize - 1));
-            while (--lastlen > 0)
-                AdvancePosition();
+            AdvancePositions(lastlen - 1);
             clip_match();
         }
     }

@@ -46,6 +46,8 @@ void ResetMatchFinder();
 void InsertPosition();
 void DeletePosition();
 void ReplaceOldestString(); // DeletePosition, then InsertPosition
+// n times: pos += 1, then ReplaceOldestString. IN: pos + n < 16384.
+void ReplaceOldestStrings(int n);
 
 // Huffman code builder (compressor_huffman.cpp)
 int BuildCode(int n, uint16_t* counts, uint8_t* lengths, uint16_t* codes);

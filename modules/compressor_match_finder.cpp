@@ -307,4 +307,12 @@ void ReplaceOldestString() {
     insert_position();
 }
 
+void ReplaceOldestStrings(int n) {
+    for (; n > 0; n--) {
+        pos++;
+        delete_position();
+        insert_position();
+    }
+}
+
 } // namespace compressor
