@@ -42,7 +42,7 @@ void AdvancePosition() {
 }
 
 // AdvancePosition n times. The steps up to the next slide go to the match
-// finder in one call, which keeps its state in registers across them.
+// finder in one call, saving a call per position.
 void AdvancePositions(int n) {
     while (n > 0) {
         int before_slide = std::min(n, 2 * kWindowSize - 1 - pos);

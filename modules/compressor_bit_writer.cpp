@@ -30,12 +30,16 @@ void ResetBitWriter(FILE* stream) {
     byte_count = 0;
 }
 
-// Moves the complete bytes of the accumulator to the buffer.
+// Moves the complete bytes of the accumulator to the buffer: all of them go
+// out in one 8-byte store, most significant first, and the buffer's count
+// takes in the complete ones. The buffer always has 8 bytes of room here.
 void EmitBytes() {
-    while (pending_count >= 8) {
-        pending_count -= 8;
-        bytes[byte_count++] = static_cast<uint8_t>(pending_bits >> pending_count);
-    }
+    if (pending_count < 8) return;
+    uint64_t top_aligned = pending_bits << (64 - pending_count);
+    for (int i = 0; i < 8; i++)
+        bytes[byte_count + i] = static_cast<uint8_t>(top_aligned >> (56 - 8 * i));
+    byte_count += pending_count / 8;
+    pending_count %= 8;
     if (byte_count > sizeof bytes - 8) write_bytes();
 }
 
