@@ -81,10 +81,14 @@ bool is_internal(int n) {
 
 // Children of every node hang in hashed chains, short enough that a lookup
 // mostly reads one head and one child; how children are stored does not
-// change which child is found.
+// change which child is found. The node's hash takes the byte in its top
+// bits by XOR: the children of one node never share a chain (a walk tests
+// the parent alone), and the byte, which a search step learns last, costs no
+// multiplication on its way.
 int chain_head(int q, int c) {
-    uint32_t key = static_cast<uint32_t>(q) << 8 | static_cast<uint32_t>(c);
-    return kHeadSlot + static_cast<int>((key * 0x9E3779B1u) >> (32 - kChainHeadBits));
+    uint32_t node_hash = (static_cast<uint32_t>(q) * 0x9E3779B1u) >> (32 - kChainHeadBits);
+    return kHeadSlot +
+           static_cast<int>(node_hash ^ static_cast<uint32_t>(c) << (kChainHeadBits - 8));
 }
 
 // A stored position as a text index: older than pos by 1 .. 8192.
