@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Compressor benchmark: lh5pack against gzip -6 and jlha (-lh5-) on a synthetic
 # mixed corpus, whole processes, best of RUNS wall-clock times, and peak memory.
-#   tools/bench/compressor_bench.sh [BUILD_DIR] [MEGABYTES] [RUNS]
+#   tools/bench/compressor_bench.sh [BUILD_DIR] [MEGABYTES | FILE] [RUNS]
 # BUILD_DIR defaults to build/ (needs build/bin/lh5pack and compressor_corpus).
+# A FILE in place of the size is taken as the corpus instead.
 set -euo pipefail
 build=${1:-build}
-megabytes=${2:-11}
+size_or_file=${2:-11}
 runs=${3:-5}
 lh5pack=$build/bin/lh5pack
 corpus_maker=$build/bin/compressor_corpus
@@ -15,7 +16,11 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$corpus_maker" "$work/corpus" "$megabytes"
+if [ -f "$size_or_file" ]; then
+    cp "$size_or_file" "$work/corpus"
+else
+    "$corpus_maker" "$work/corpus" "$size_or_file"
+fi
 : >"$work/empty"
 size=$(stat -c %s "$work/corpus")
 
@@ -45,7 +50,11 @@ for _ in $(seq "$runs"); do
     run_once jlha sh -c 'cd "$1" && rm -f j.lzh && jlha ao5q j.lzh in' sh "$work"
 done
 
-printf 'corpus: %d bytes of mixed text and binary; best of %d runs, wall clock\n' "$size" "$runs"
+if [ -f "$size_or_file" ]; then
+    printf 'corpus: %s, %d bytes; best of %d runs, wall clock\n' "$size_or_file" "$size" "$runs"
+else
+    printf 'corpus: %d bytes of mixed text and binary; best of %d runs, wall clock\n' "$size" "$runs"
+fi
 printf '%-12s %8s %12s %14s\n' tool seconds "max RSS kB" "output bytes"
 printf '%-12s %8s %12s %14s\n' lh5pack "${best[ours]}" "${rss[ours]}" "$(stat -c %s "$work/out.mod")"
 printf '%-12s %8s %12s %14s\n' "gzip -6" "${best[gzip]}" "${rss[gzip]}" "$(stat -c %s "$work/out.gz")"

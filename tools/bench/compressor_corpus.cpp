@@ -1,11 +1,13 @@
-// compressor_corpus OUT [MEGABYTES]: writes a synthetic mixed corpus for the
-// compressor benchmark (default 11 MB): English-like text, source-like text,
-// tables of little-endian records, 8-bit images, instruction-like binary,
-// padding and random bytes, in chunks of a few kilobytes by turns. The bytes
-// depend only on the size asked for.
+// compressor_corpus OUT [MEGABYTES [KIND]]: writes a synthetic mixed corpus
+// for the compressor benchmark (default 11 MB): English-like text, source-like
+// text, tables of little-endian records, 8-bit images, instruction-like
+// binary, padding and random bytes, in chunks of a few kilobytes by turns.
+// With KIND (one of the names in kKinds) every chunk is of that kind, for
+// seeing where the time goes. The bytes depend only on the arguments.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,24 +106,43 @@ chunk noise(size_t n) {
     return c;
 }
 
+struct kind {
+    const char* name;
+    chunk (*make)(size_t);
+};
+// The mix draws from this table; prose twice, as the commonest kind.
+const kind kKinds[] = {{"prose", prose},     {"prose", prose},   {"source", source},
+                       {"records", records}, {"picture", picture}, {"code", code},
+                       {"padding", padding}, {"noise", noise}};
+constexpr int kKindCount = sizeof kKinds / sizeof *kKinds;
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        fprintf(stderr, "usage: compressor_corpus OUT [MEGABYTES]\n");
+    if (argc < 2 || argc > 4) {
+        fprintf(stderr, "usage: compressor_corpus OUT [MEGABYTES [KIND]]\n");
         return 2;
     }
     size_t total = (argc > 2 ? strtoul(argv[2], nullptr, 10) : 11) << 20;
+    int only = -1;
+    if (argc > 3) {
+        for (int k = 0; k < kKindCount; k++)
+            if (strcmp(argv[3], kKinds[k].name) == 0) only = k;
+        if (only < 0) {
+            fprintf(stderr, "compressor_corpus: unknown kind %s\n", argv[3]);
+            return 2;
+        }
+    }
     FILE* out = fopen(argv[1], "wb");
     if (!out) {
         perror(argv[1]);
         return 2;
     }
-    chunk (*const kinds[])(size_t) = {prose, prose, source, records, picture, code, padding, noise};
     for (size_t written = 0; written < total;) {
         size_t n = 1024 + rnd() % 16384;
         if (n > total - written) n = total - written;
-        chunk c = kinds[rnd() % 8](n);
+        int k = static_cast<int>(rnd() % kKindCount);
+        chunk c = kKinds[only >= 0 ? only : k].make(n);
         fwrite(c.data(), 1, n, out);
         written += n;
     }
