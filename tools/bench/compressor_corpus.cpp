@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
     for (size_t written = 0; written < total;) {
         size_t n = 1024 + rnd() % 16384;
         if (n > total - written) n = total - written;
-        int k = static_cast<int>(rnd() % kKindCount);
-        chunk c = kKinds[only >= 0 ? only : k].make(n);
+        int k = only >= 0 ? only : static_cast<int>(rnd() % kKindCount);
+        chunk c = kKinds[k].make(n);
         fwrite(c.data(), 1, n, out);
         written += n;
     }
