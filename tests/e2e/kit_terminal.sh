@@ -135,7 +135,9 @@ check_restore() {
         esac
         wait_for "rc=$status"
         screen | grep -qF "KIT DEMO" && fail "$how: the demo's screen is still shown"
-        keys "stty -a | tr ' ;' '\n\n' | grep -E -x -e '-?icanon' -e '-?echo' | tr '\n' ' '; echo :modes" Enter
+        # The marker is quoted in the command, so the echoed command line
+        # does not show it: waiting for it waits for the command's output.
+        keys "stty -a | tr ' ;' '\n\n' | grep -E -x -e '-?icanon' -e '-?echo' | tr '\n' ' '; echo ':'modes" Enter
         wait_for ":modes"
         screen | grep -qF "icanon echo :modes" || fail "$how: terminal modes not given back"
         screen | grep -qF "kit$ stty -a" || fail "$how: typed command not echoed"
