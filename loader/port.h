@@ -48,11 +48,22 @@ class serial_port {
     virtual bool set_timeouts(const port_timeouts& timeouts) = 0;
 
     // Reads up to n bytes within the read time-outs; got is how many came
-    // (0 with a true result is an empty read).
+    // (0 with a true result is an empty read). When the device reports a
+    // hang-up or an I/O error the read fails at once, without waiting for the
+    // time-outs, and so does every later read of the vanished device.
     virtual bool read(uint8_t* buffer, size_t n, size_t& got) = 0;
     virtual bool write(const uint8_t* buffer, size_t n, size_t& written) = 0;
 
     virtual void sleep(uint32_t ms) = 0;
+    // Milliseconds on a steady clock of any origin; the sleeps and read
+    // time-outs above pass on it.
+    virtual uint64_t clock_ms() = 0;
+    // True once the user has asked the program to stop (Ctrl+C, or a request
+    // to terminate such as SIGTERM) since open() succeeded. The first request
+    // is only recorded, so that the run can stop at its next read or packet
+    // and still run its closing steps; a second request ends the process at
+    // once, as it would without the loader.
+    virtual bool interrupted() = 0;
     virtual int last_error() = 0;
     // The last failed operation was interrupted rather than refused.
     virtual bool last_error_is_aborted() = 0;
@@ -60,3 +71,6 @@ class serial_port {
 
 // The host's implementation, not yet open.
 serial_port& host_serial_port();
+
+// Standard output is an interactive terminal (a console), not a file or a pipe.
+bool host_console_is_terminal();

@@ -4,12 +4,16 @@
 // refuses further opens of the device and flock keeps out every process that
 // locks it, root included. termios cannot time 10 ms (VTIME counts tenths of
 // seconds), so reads wait in poll for the time-outs the loader sets.
+// SIGINT and SIGTERM are watched from the first open on: the first one sets a
+// flag the loader reads, and puts both signals back to their default action,
+// so that a second one ends the process at once.
 #include "loader/port_posix.h"
 
 #include "loader/port.h"
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -43,6 +47,30 @@ int64_t monotonic_ms() {
     return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
 
+volatile sig_atomic_t stop_requested = 0;
+constexpr int stop_signals[] = {SIGINT, SIGTERM};
+
+void on_stop_signal(int) {
+    stop_requested = 1;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    for (int s : stop_signals)
+        sigaction(s, &fallback, nullptr);
+}
+
+void watch_stop_signals() {
+    static bool watching = false;
+    if (watching) return;
+    watching = true;
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    for (int s : stop_signals)
+        sigaddset(&action.sa_mask, s);
+    for (int s : stop_signals)
+        sigaction(s, &action, nullptr);
+}
+
 class posix_port final : public serial_port {
   public:
     bool open(const char* name) override;
@@ -60,6 +88,8 @@ class posix_port final : public serial_port {
     bool read(uint8_t* buffer, size_t n, size_t& got) override;
     bool write(const uint8_t* buffer, size_t n, size_t& written) override;
     void sleep(uint32_t ms) override;
+    uint64_t clock_ms() override { return static_cast<uint64_t>(monotonic_ms()); }
+    bool interrupted() override { return stop_requested != 0; }
     int last_error() override { return error_; }
     bool last_error_is_aborted() override { return error_ == EINTR; }
 
@@ -100,6 +130,7 @@ bool posix_port::open(const char* name) {
         return fail(error);
     }
     fd_ = fd;
+    watch_stop_signals();
     return true;
 }
 
@@ -149,7 +180,8 @@ bool posix_port::set_line(const line_settings& settings) {
     if (settings.parity == parity_kind::odd) tio.c_cflag |= PARODD;
     if (settings.stop_bits == 2) tio.c_cflag |= CSTOPB;
     // TCSADRAIN: what was written goes out at the old speed first.
-    if (tcsetattr(fd_, TCSADRAIN, &tio) != 0) return fail(errno);
+    while (tcsetattr(fd_, TCSADRAIN, &tio) != 0)
+        if (errno != EINTR) return fail(errno);
     return true;
 }
 
@@ -186,6 +218,7 @@ bool posix_port::write(const uint8_t* buffer, size_t n, size_t& written) {
     written = 0;
     while (written < n) {
         ssize_t w = ::write(fd_, buffer + written, n - written);
+        if (w < 0 && errno == EINTR) continue; // a watched signal: the write goes on
         if (w < 0) return fail(errno);
         written += static_cast<size_t>(w);
     }
@@ -223,6 +256,10 @@ std::string describe_open_failure(const std::string& path, int error) {
 
 std::unique_ptr<serial_port> make_posix_port() {
     return std::make_unique<posix_port>();
+}
+
+bool host_console_is_terminal() {
+    return isatty(STDOUT_FILENO) == 1;
 }
 
 serial_port& host_serial_port() {

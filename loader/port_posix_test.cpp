@@ -141,6 +141,23 @@ TEST_F(posix_port_on_pty, a_read_interrupted_by_a_signal_is_aborted) {
     sigaction(SIGALRM, &previous, nullptr);
 }
 
+// The first Ctrl+C or SIGTERM is a request the run reads; the second ends the process.
+TEST_F(posix_port_on_pty, a_first_stop_signal_is_recorded_and_a_second_one_ends_the_process) {
+    EXPECT_EXIT(
+        {
+            auto port = open_port();
+            if (port->interrupted()) _exit(3);
+            raise(SIGINT);
+            if (!port->interrupted()) _exit(4);
+            uint8_t byte = 0;
+            size_t written = 0;
+            if (!port->write(&byte, 1, written)) _exit(5);
+            raise(SIGTERM);
+            _exit(6);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+}
+
 TEST_F(posix_port_on_pty, a_vanished_device_fails_reads_and_writes_at_once) {
     auto port = open_port();
     close(master);

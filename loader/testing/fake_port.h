@@ -31,6 +31,8 @@ class fake_port final : public serial_port {
     bool read(uint8_t* buffer, size_t n, size_t& got) override;
     bool write(const uint8_t* buffer, size_t n, size_t& written) override;
     void sleep(uint32_t ms) override { now_ms += ms; }
+    uint64_t clock_ms() override { return now_ms; }
+    bool interrupted() override { return now_ms >= interrupt_at_ms; }
     int last_error() override { return error_; }
     bool last_error_is_aborted() override { return error_ == aborted_error; }
 
@@ -47,6 +49,7 @@ class fake_port final : public serial_port {
     std::string opened_name;
     line_settings line{9600, 8, parity_kind::none, 1, false};
     port_timeouts timeouts{};
+    uint64_t interrupt_at_ms = UINT64_MAX; // Ctrl+C from this time on
     std::vector<write_record> writes;
     far_end on_write;
 
