@@ -2,12 +2,12 @@
 #include "settings/form.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
 kit::window_handle page_window;
 kit::window_handle saved_window;
-int hex_digits;
 
 namespace {
 
@@ -28,7 +28,8 @@ const char* option_text(const field_record& field) {
     return no_such_option;
 }
 
-int edit_hex(const field_record& field) {
+int edit_hex(const field_record& field, int hex_digits) {
+    assert(hex_digits == 3 || hex_digits == 4);
     kit::set_cursor(field.row, field.value_col);
     kit::recolour(hex_digits + 1, form_attr::editing);
     kit::set_cursor(field.row, field.value_col);
@@ -56,7 +57,7 @@ void clear_tail(const field_record& field, int clear_rest) {
 
 void (*form_fatal)(int error) = end_with_error;
 
-void draw_field(const field_record& field) {
+void draw_field(const field_record& field, int hex_digits) {
     kit::set_cursor(field.row, field.label_col);
     kit::set_text_attr(field.kind == text_field ? form_attr::text_line : form_attr::label);
     kit::put_plain(field.label);
@@ -65,13 +66,14 @@ void draw_field(const field_record& field) {
     if (field.kind == option_field) {
         kit::put_plain(option_text(field));
     } else if (field.kind == hex_field) {
+        assert(hex_digits == 3 || hex_digits == 4);
         char text[8];
         snprintf(text, sizeof text, hex_digits == 3 ? "%3Xh" : "%4Xh", *field.value);
         kit::put_plain(text);
     }
 }
 
-int edit_field(const field_record& field) {
+int edit_field(const field_record& field, int hex_digits) {
     if (field.kind == option_field) {
         int status;
         int chosen = field_picker(field.row, field.value_col, form_attr::editing, field.options,
@@ -79,32 +81,34 @@ int edit_field(const field_record& field) {
         if (chosen != -1) *field.value = static_cast<uint16_t>(chosen);
         return status;
     }
-    if (field.kind == hex_field) return edit_hex(field);
+    if (field.kind == hex_field) return edit_hex(field, hex_digits);
     return form_next;
 }
 
-void draw_page(const field_record* fields, int count) {
+void draw_page(const setup_page& page) {
     saved_window = kit::active_window();
     page_window = kit::open_window(page_top, page_left, page_bottom, page_right,
                                    kit::border_single_v_double_h, page_attr, page_attr);
     if (page_window == 0) form_fatal(0);
-    for (int i = 0; i < count; ++i)
-        draw_field(fields[i]);
+    for (int i = 0; i < page.count; ++i)
+        draw_field(page.fields[i], page.hex_digits);
     kit::activate_window(saved_window);
 }
 
-void run_page(const field_record* fields, int count, int clear_rest) {
+void run_page(const setup_page& page) {
+    const field_record* fields = page.fields;
+    int count = page.count;
     kit::activate_window(page_window);
     for (int i = 0; i < count; ++i)
-        draw_field(fields[i]);
+        draw_field(fields[i], page.hex_digits);
     int current = 0;
     int status = form_next;
     for (;;) {
         const field_record& field = fields[current];
         // A text field passes the last status on, so the walk keeps its direction.
-        if (field.kind != text_field) status = edit_field(field);
-        draw_field(field);
-        if (field.kind == option_field) clear_tail(field, clear_rest);
+        if (field.kind != text_field) status = edit_field(field, page.hex_digits);
+        draw_field(field, page.hex_digits);
+        if (field.kind == option_field) clear_tail(field, page.clear_rest);
         if (status == form_next) {
             current = current + 1 == count ? 0 : current + 1;
         } else if (status == form_prev) {

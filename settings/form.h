@@ -36,20 +36,17 @@ constexpr uint8_t bar = 0x71;       // highlighted title of the bar
 extern kit::window_handle page_window;
 // Handle of the window that was active when the page window was opened.
 extern kit::window_handle saved_window;
-// 3 or 4: hexadecimal digits shown and entered by hex fields. Set by the bar
-// before it draws the Memory Windows (3) or IO Windows (4) page.
-extern int hex_digits;
-
 // Called with error 0 when a page window cannot be opened; must not return.
 // The editor points it at its fatal exit; by default the process just ends
 // with the error number as its status.
 extern void (*form_fatal)(int error);
 
-// Label and value of one field in the active window.
-void draw_field(const field_record& field);
+// Label and value of one field in the active window. `hex_digits` (3 or 4,
+// the page's own) is the number of digits a hex field shows and takes.
+void draw_field(const field_record& field, int hex_digits);
 // Lets the user change one field; returns its end status (form_status or a kit
 // failure code). Text fields return form_next at once.
-int edit_field(const field_record& field);
+int edit_field(const field_record& field, int hex_digits);
 
 // Number from up to 10 hexadecimal digits, ended by any character below '0'.
 uint16_t parse_hex(const char* text);
@@ -73,14 +70,14 @@ int longest_option(const char* const* options);
 // the buffer always holds the digits typed, also after Esc.
 int field_entry(char* buf, const char* mask);
 
-// Opens the page window and draws the first `count` fields; the previously
-// active window is active again afterwards.
-void draw_page(const field_record* fields, int count);
+// Opens the page window and draws the page's fields; the previously active
+// window is active again afterwards.
+void draw_page(const setup_page& page);
 // The edit loop of the open page, from its first field until Esc or a failure.
 // After an option is chosen, the tail of a longer text drawn before it is
-// blanked: to the row's end with clear_rest 1, else to the list's longest text
-// (the two-column pages, whose right column must stay).
-void run_page(const field_record* fields, int count, int clear_rest);
+// blanked: to the row's end with the page's clear_rest 1, else to the list's
+// longest text (the two-column pages, whose right column must stay).
+void run_page(const setup_page& page);
 void close_page();
 
 // The menu bar over the seven setup pages; returns -1 when the user leaves it

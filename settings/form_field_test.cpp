@@ -21,9 +21,9 @@ const field_record text_rec = {text_field, 7, 3, 0, "A line of text", nullptr, n
 // Opens a page window holding the field, leaves it active.
 class FieldTest : public FormScreen {
   protected:
-    void open_page(const field_record& field, uint16_t start) {
+    void open_page(const field_record& field, uint16_t start, int hex_digits = 3) {
         value = start;
-        draw_page(&field, 1);
+        draw_page({"", &field, 1, 0, hex_digits});
         kit::activate_window(page_window);
     }
 };
@@ -42,8 +42,7 @@ TEST_F(FieldTest, DrawsLabelAndValueAtTheirColumns) {
         {&hex_rec, 3, 0x1234, "1234h"},  {&hex_rec, 4, 0, "   0h"},
     };
     for (const drawn_case& c : cases) {
-        hex_digits = c.digits;
-        open_page(*c.field, c.value);
+        open_page(*c.field, c.value, c.digits);
         snapshot s = take_snapshot();
         int row = page_row(c.field->row), label = page_col(c.field->label_col);
         int at = page_col(c.field->value_col), length = static_cast<int>(strlen(c.shown));
@@ -56,12 +55,12 @@ TEST_F(FieldTest, DrawsLabelAndValueAtTheirColumns) {
 }
 
 TEST_F(FieldTest, TextFieldIsDrawnInYellowAndNeverEdited) {
-    draw_page(&text_rec, 1);
+    draw_page({"", &text_rec, 1, 0, 0});
     kit::activate_window(page_window);
     snapshot s = take_snapshot();
     EXPECT_EQ(s.text(page_row(7), page_col(3), 14), "A line of text");
     EXPECT_TRUE(s.all_attr(page_row(7), page_col(3), 14, 0x1E));
-    EXPECT_EQ(edit_field(text_rec), form_next); // no key is read
+    EXPECT_EQ(edit_field(text_rec, 0), form_next); // no key is read
 }
 
 struct pick_case {
@@ -89,7 +88,7 @@ TEST_F(FieldTest, PickerKeys) {
         open_page(option_rec, c.start);
         for (uint16_t k : c.keys)
             kit::push_keys({k});
-        EXPECT_EQ(edit_field(option_rec), c.status) << "start " << c.start;
+        EXPECT_EQ(edit_field(option_rec, 0), c.status) << "start " << c.start;
         EXPECT_EQ(value, c.chosen) << "start " << c.start;
         snapshot s = take_snapshot();
         int row = page_row(option_rec.row), at = page_col(option_rec.value_col);
@@ -102,7 +101,7 @@ TEST_F(FieldTest, PickerKeys) {
 TEST_F(FieldTest, PickerIsOneRowAsWideAsTheLongestOptionAndRestoresWhatItCovered) {
     open_page(option_rec, 3); // "Charlie" drawn, then the picker shows "beta" over it
     kit::push_keys({left, left, probe, esc});
-    edit_field(option_rec);
+    edit_field(option_rec, 0);
     int row = page_row(option_rec.row), at = page_col(option_rec.value_col);
     const snapshot& during = snapshots.at(0);
     EXPECT_EQ(during.text(row, at, letters_width + 1), "beta    ");
@@ -136,11 +135,10 @@ TEST_F(FieldTest, HexEntryKeys) {
         {3, 9, {backspace, backspace, enter}, 9, form_next},
     };
     for (const entry_case& c : cases) {
-        hex_digits = c.digits;
-        open_page(hex_rec, c.start);
+        open_page(hex_rec, c.start, c.digits);
         for (uint16_t k : c.keys)
             kit::push_keys({k});
-        EXPECT_EQ(edit_field(hex_rec), c.status) << c.digits << " " << c.stored;
+        EXPECT_EQ(edit_field(hex_rec, c.digits), c.status) << c.digits << " " << c.stored;
         EXPECT_EQ(value, c.stored) << c.digits << " " << c.stored;
         close_page();
     }
@@ -148,11 +146,10 @@ TEST_F(FieldTest, HexEntryKeys) {
 
 TEST_F(FieldTest, HexEntryHighlightsTheValueAndEchoesOverIt) {
     for (int digits : {3, 4}) {
-        hex_digits = digits;
         snapshots.clear();
-        open_page(hex_rec, 0xABC);
+        open_page(hex_rec, 0xABC, digits);
         kit::push_keys({probe, '5', probe, backspace, probe, enter});
-        edit_field(hex_rec);
+        edit_field(hex_rec, digits);
         int row = page_row(hex_rec.row), at = page_col(hex_rec.value_col);
         const snapshot& highlighted = snapshots.at(0);
         EXPECT_TRUE(highlighted.all_attr(row, at, digits + 1, 0x70)) << digits;
@@ -165,13 +162,12 @@ TEST_F(FieldTest, HexEntryHighlightsTheValueAndEchoesOverIt) {
 }
 
 TEST_F(FieldTest, HexEntryShowsTheCursorWhileDigitsAreTyped) {
-    hex_digits = 3;
     for (bool hidden : {true, false}) {
         snapshots.clear();
         hidden ? kit::hide_cursor() : kit::show_cursor();
         open_page(hex_rec, 0);
         kit::push_keys({probe, enter});
-        edit_field(hex_rec);
+        edit_field(hex_rec, 3);
         EXPECT_FALSE(snapshots.at(0).cursor_hidden);
         EXPECT_EQ(kit::cursor_hidden(), hidden); // left as it was
         close_page();
@@ -181,13 +177,12 @@ TEST_F(FieldTest, HexEntryShowsTheCursorWhileDigitsAreTyped) {
 TEST_F(FieldTest, AltXStaysLiveInPickerAndEntry) {
     open_page(option_rec, 0);
     kit::push_keys({kit::key::alt_x, right, enter});
-    EXPECT_EQ(edit_field(option_rec), form_next);
+    EXPECT_EQ(edit_field(option_rec, 0), form_next);
     EXPECT_EQ(value, 1);
     close_page();
-    hex_digits = 3;
     open_page(hex_rec, 0);
     kit::push_keys({'5', kit::key::alt_x, '6', enter});
-    EXPECT_EQ(edit_field(hex_rec), form_next);
+    EXPECT_EQ(edit_field(hex_rec, 3), form_next);
     EXPECT_EQ(value, 0x56);
     EXPECT_EQ(alt_x_count, 2);
 }
@@ -196,16 +191,16 @@ TEST_F(FieldTest, FieldThatCannotBeEditedKeepsItsValueAndEndsTheLoop) {
     // Without any window, neither input can run.
     kit::close_all_windows();
     value = 3;
-    hex_digits = 3;
-    EXPECT_EQ(edit_field(option_rec), kit::no_window_open);
-    EXPECT_EQ(edit_field(hex_rec), kit::no_window_open);
+    EXPECT_EQ(edit_field(option_rec, 0), kit::no_window_open);
+    EXPECT_EQ(edit_field(hex_rec, 3), kit::no_window_open);
     EXPECT_EQ(value, 3);
     // A picker that would reach past the screen's edge cannot open; the edit
     // loop then ends at once, as after Esc.
     base = kit::open_window(0, 0, 24, 79, kit::border_none, 0x1F, 0x1F);
     const field_record edge = {option_field, 0, 0, 70, "Edge:", letters, &value};
-    draw_page(&edge, 1);
-    run_page(&edge, 1, 0);
+    const setup_page edge_page = {"", &edge, 1, 0, 0};
+    draw_page(edge_page);
+    run_page(edge_page);
     EXPECT_EQ(value, 3);
     EXPECT_EQ(kit::active_window(), base);
 }

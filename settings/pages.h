@@ -23,15 +23,6 @@ extern const field_record memory_windows_fields[memory_windows_field_count];
 extern const field_record io_windows_fields[io_windows_field_count];
 extern const field_record debug_fields[debug_field_count];
 
-// One page as the menu bar hands it to the form engine.
-struct setup_page {
-    const char* title; // the bar title
-    const field_record* fields;
-    int count;
-    int clear_rest; // 1: after an option value, blank the rest of its row
-    int hex_digits; // digits of the page's hex fields; 0 on pages without any
-};
-
 constexpr int setup_page_count = 7;
 
 // In the order of the menu bar.

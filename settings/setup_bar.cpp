@@ -28,11 +28,8 @@ int setup_bar() {
                     bar_titles[i].col,
                     bar_titles[i].quick,
                     0,
-                    [&page] {
-                        if (page.hex_digits) hex_digits = page.hex_digits;
-                        draw_page(page.fields, page.count);
-                    },
-                    [&page] { run_page(page.fields, page.count, page.clear_rest); },
+                    [&page] { draw_page(page); },
+                    [&page] { run_page(page); },
                     close_page};
     }
     const kit::menu_def bar = {.top = 0,

@@ -107,8 +107,7 @@ TEST_F(SetupBarTest, MovesBetweenPagesShowingOnlyTheHighlightedOne) {
     // Each page drawn alone, as reference for the page area.
     snapshot alone[setup_page_count];
     for (int p = 0; p < setup_page_count; ++p) {
-        if (setup_pages[p].hex_digits) hex_digits = setup_pages[p].hex_digits;
-        draw_page(setup_pages[p].fields, setup_pages[p].count);
+        draw_page(setup_pages[p]);
         alone[p] = take_snapshot();
         close_page();
     }
