@@ -12,8 +12,10 @@
 // The image is never held in memory whole: every pass over it goes through
 // `copy_buffer` or the search's chunk buffer.
 //
-// May call: kit/ (screen, keys, files), settings/ (codec, setup bar).
+// May call: kit/ (screen, keys, files), settings/ (codec, setup bar, image path).
 #pragma once
+
+#include "settings/image.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -44,34 +46,24 @@ void restore_start_screen();
 void restore_start_cursor();
 
 // ---------------------------------------------------------------- working copy and block I/O
+// The copy, the block search and read and the output path are the shared
+// image path of settings/image.h (`copy_buffer`, `copy_stream`, `open_image`,
+// `search_start`); these run it for the editor and end every failure in
+// `fatal_exit`.
 constexpr const char* working_copy_name = "QN____QN.BAK";
-constexpr uint32_t search_start = 0x30000;
-constexpr int copy_buffer_size = 8192;
 
 extern FILE* work_file;       // the open working copy; nullptr until it exists
 extern uint32_t block_offset; // offset of the signature's 'B' in the image
-extern uint8_t copy_buffer[copy_buffer_size];
-
-// Opens an image file with kit::dos_fopen, unbuffered: every pass moves 8192
-// bytes per call, so a stream buffer would only copy each byte once more.
-FILE* open_image(const char* name, const char* mode);
-
-// Copies `from` (from its current position) to `to`: inside the kernel where
-// it can, else 8192 bytes at a time through `copy_buffer`, which also meets
-// and reports every failure. Returns 0, or the error number of the caller's choice for a short
-// write; error 9 when a read fails (stopping there rather than waiting for an end-of-file that
-// never comes).
-int copy_stream(FILE* from, FILE* to, int short_write_error);
 
 void make_working_copy(const char* source_name);
+// OUT: `block_offset` is the offset of the first "BCPOEM" at or after 0x30000,
+// `settings_block` holds the 73 bytes there, decoded into `settings_values`,
+// and `checksum_base` is their sum as decoding left them.
 void find_settings_block(FILE* stream);
 // 0 = output written and closed, -1 = the user chose no output file.
 int write_output_image(FILE* stream);
 int save_image();
 [[noreturn]] void normal_exit();
-
-// Closes and removes an output image whose save did not finish (fatal exit).
-void discard_unfinished_output();
 
 // The picker of the current directory, "*.*": a full path, or "" after Esc.
 std::string pick_any_file();

@@ -45,7 +45,6 @@ constexpr int unused_status = 25;        // first number the table does not use
 // Every way out after an error but the window: streams, windows, the screen,
 // the module files, then the cursor.
 void clean_up_after_error() {
-    discard_unfinished_output();
     kit::dos_close_all();
     work_file = nullptr;
     kit::close_all_windows();

@@ -1,7 +1,6 @@
 // The orderly end of the editor: the working copy closed and deleted, the
 // screen and cursor as they were before the start, status 0.
 #include "editor/editor.h"
-#include "editor/streams.h"
 #include "kit/kit.h"
 
 void normal_exit() {
@@ -10,12 +9,9 @@ void normal_exit() {
     if (work_file) {
         FILE* closing = work_file;
         work_file = nullptr;
-        if (close_stream(closing) != 0) fatal_exit(6);
+        if (kit::dos_fclose(closing) != 0) fatal_exit(6);
         kit::dos_remove(working_copy_name);
     }
-    // Alt+X is live in the error window's wait, so a failed save can end
-    // here too: its temporary file goes as it does on the fatal exit.
-    discard_unfinished_output();
     // The saved screen paints over every window; closing them first only
     // gives their memory back.
     kit::close_all_windows();

@@ -1,12 +1,11 @@
-// Saving: the output name, the copy of the working copy into the output image
-// and the re-encoded settings block written over its place there. The working
-// copy itself is never changed by a save.
+// Saving: the output name asked until one can be written, then the shared
+// output path (settings/image.h) copies the working copy into the output
+// image and writes the re-encoded settings block over its place there. The
+// working copy itself is never changed by a save.
 #include "editor/editor.h"
-#include "editor/output_target.h"
 #include "kit/kit.h"
-#include "settings/codec.h"
+#include "settings/image.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -24,9 +23,9 @@ kit::window_handle open_name_prompt() {
 }
 
 // Asks until a name can be written, with the prompt window open when it asks.
-// Returns the target with `output` open on its temporary file, or "" when the
+// Returns true with `output` open on its temporary file, or false when the
 // user leaves the picker. `prompt` is 0 while the prompt window is closed.
-std::string ask_output_target(kit::window_handle& prompt, FILE* stream, FILE*& output) {
+bool ask_output(kit::window_handle& prompt, FILE* stream, output_file& output) {
     for (;;) {
         if (!prompt) prompt = open_name_prompt();
         kit::activate_window(prompt);
@@ -40,40 +39,24 @@ std::string ask_output_target(kit::window_handle& prompt, FILE* stream, FILE*& o
             kit::close_window();
             prompt = 0;
             name = pick_any_file();
-            if (name.empty()) return "";
+            if (name.empty()) return false;
         } else {
             name = typed;
         }
-        std::string target = output_target_for(name.c_str(), stream);
-        if (!target.empty() && (output = create_output_temp(target))) return target;
+        output_target target;
+        if (check_output_name(name.c_str(), stream, target) == output_ok &&
+            open_output(target, output) == 0)
+            return true;
     }
-}
-
-// Puts the encoded block over its place in the output, after checking that
-// the copy holds the signature where it was found.
-void write_block(FILE* output) {
-    uint8_t signature[settings_signature_size];
-    if (std::fseek(output, block_offset, SEEK_SET) != 0) fatal_exit(7);
-    if (std::fread(signature, 1, sizeof signature, output) != sizeof signature) fatal_exit(9);
-    if (std::memcmp(signature, settings_signature, sizeof signature) != 0) fatal_exit(8);
-    encode_settings();
-    compensate_checksum();
-    if (std::fseek(output, block_offset, SEEK_SET) != 0) fatal_exit(7);
-    if (std::fwrite(settings_block, 1, settings_block_size, output) != settings_block_size)
-        fatal_exit(8);
 }
 
 } // namespace
 
 int write_output_image(FILE* stream) {
     kit::window_handle prompt = open_name_prompt();
-    FILE* output = nullptr;
-    std::string target = ask_output_target(prompt, stream, output);
-    if (target.empty()) return -1;
-    if (std::fseek(stream, 0, SEEK_SET) != 0) fatal_exit(7);
-    if (int error = copy_stream(stream, output, 10)) fatal_exit(error);
-    write_block(output);
-    if (!finish_output(target)) fatal_exit(6);
+    output_file output;
+    if (!ask_output(prompt, stream, output)) return -1;
+    if (int error = write_output(stream, block_offset, output)) fatal_exit(error);
     if (prompt) kit::close_window();
     return 0;
 }

@@ -15,7 +15,7 @@
 //
 // Files: screen.cpp (cells, cursor), windows.cpp (stack), text_output.cpp,
 // keys.cpp (reader, hot keys), input.cpp (line input, one-key choice),
-// menu.cpp, picker.cpp, printer.cpp, dos_files.cpp + dos_names.cpp,
+// menu.cpp, picker.cpp, printer.cpp, dos_files.cpp + dos_names.cpp + host_files.cpp,
 // headless.cpp, terminal.cpp (the only user of curses) with key_parser.cpp,
 // scan_codes.cpp and cp437.cpp; demo/kit_demo.cpp drives the terminal tests.
 #pragma once
@@ -216,6 +216,45 @@ int dos_fclose(FILE* stream);
 int dos_remove(const char* name);
 // Closes every stream the kit opened and that is still open.
 void dos_close_all();
+
+// What lies under a name or an open stream.
+enum file_type : int {
+    file_missing = 0, // no such name
+    file_regular,
+    file_directory,
+    file_special, // a device, FIFO or socket
+};
+struct file_status {
+    file_type type = file_missing;
+    uint64_t size = 0; // bytes; regular files only
+    unsigned mode = 0; // permission bits (07777)
+};
+// The status of the file a stream is open on; false (errno set) when the
+// system cannot tell.
+bool stream_status(FILE* stream, file_status& status);
+// The status of the file a name leads to, with the name rules of dos_fopen;
+// type file_missing when there is none (a link is followed).
+file_status dos_status(const char* name);
+// Permission bits a new file gets: 0666 less the process's file mode mask.
+unsigned new_file_mode();
+// Whether two streams are open on the same file, whatever names led to each.
+bool same_file(FILE* a, FILE* b);
+// The absolute path, links resolved, of the file a stream is open on: the
+// file a DOS-style open found, however its name was typed. "" when unknown.
+std::string real_path(FILE* stream);
+// Moves the rest of `from` into `to` inside the kernel, so that no byte
+// passes through the caller's memory. Stops at the end of `from` or at the
+// first call the system refuses (a device, another file system, a full
+// disk); both streams are left after the bytes moved so far, for a copy
+// through a buffer to go on from there and meet any failure itself.
+void kernel_copy(FILE* from, FILE* to);
+// Creates a new file of a unique name `prefix` + six characters, open for
+// update ("wb+", unbuffered) with permission bits `mode`; its name in `path`.
+// The stream is not in the kit's list. nullptr (errno set) on failure.
+FILE* create_unique_file(const std::string& prefix, unsigned mode, std::string& path);
+// Renames `from` over `to` in one step: `to` is either the old file or the
+// new one, never missing or partly written. 0, or -1 with errno set.
+int replace_atomically(const std::string& from, const std::string& to);
 
 // ---------------------------------------------------------------- back ends
 // Terminal: ncursesw on the controlling terminal. Refuses a terminal smaller

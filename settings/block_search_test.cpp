@@ -1,11 +1,18 @@
 // The settings-block search over images laid out byte by byte.
-#include "editor/test_support.h"
+#include "kit/test_support.h"
 #include "settings/codec.h"
+#include "settings/image.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 namespace {
 
+using bytes = std::vector<uint8_t>;
 constexpr uint32_t chunk = 8192;
 
 // A block of canonical codes (byte 72 a known divisor), so that decoding
@@ -25,7 +32,7 @@ struct search_case {
     uint32_t image_size;
     std::vector<std::pair<uint32_t, std::string>> placed; // text put at an offset
     uint32_t block_at;                                    // where the full block goes; 0: none
-    int64_t expected;                                     // block_offset, or -error number
+    int64_t expected;                                     // the offset found, or -error number
 };
 
 const search_case search_cases[] = {
@@ -67,7 +74,16 @@ const search_case search_cases[] = {
     {"signature_cut_by_the_file_end", 0x30000 + chunk, {{0x30000 + chunk - 4, "BCPO"}}, 0, -5},
 };
 
-class block_search : public scratch_test, public ::testing::WithParamInterface<search_case> {};
+class block_search : public ::testing::TestWithParam<search_case> {
+  protected:
+    kit_test::temp_cwd cwd{"block_search"};
+};
+
+void write_all(const char* path, const bytes& data) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
+}
 
 TEST_P(block_search, finds_the_first_signature_or_fails_with_its_error) {
     const search_case& c = GetParam();
@@ -82,12 +98,14 @@ TEST_P(block_search, finds_the_first_signature_or_fails_with_its_error) {
     write_all("image", image);
     FILE* stream = std::fopen("image", "rb");
     ASSERT_NE(stream, nullptr);
+    uint32_t offset = 0;
+    int result = search_settings_block(stream, offset);
+    if (result == 0) result = read_settings_block(stream, offset);
     if (c.expected < 0) {
-        kit::push_keys({kit::key::enter}); // dismisses the error window
-        EXPECT_EXIT(find_settings_block(stream), ::testing::ExitedWithCode(-c.expected), "");
+        EXPECT_EQ(result, -c.expected);
     } else {
-        find_settings_block(stream);
-        EXPECT_EQ(block_offset, c.expected);
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(offset, c.expected);
         EXPECT_EQ(bytes(settings_block, settings_block + settings_block_size), block);
         uint8_t sum = 0;
         for (uint8_t b : block)
@@ -103,16 +121,18 @@ INSTANTIATE_TEST_SUITE_P(cases, block_search, ::testing::ValuesIn(search_cases),
 
 // Streams that fail under the search: one that cannot be read, one that
 // cannot be positioned.
-TEST_F(scratch_test, search_read_failure_is_error_9_and_seek_failure_error_7) {
+TEST(block_search_stream, read_failure_is_error_9_and_seek_failure_error_7) {
+    kit_test::temp_cwd cwd{"block_search"};
     write_all("image", bytes(0x40000, 0xFF));
+    uint32_t offset = 0;
     FILE* write_only = std::fopen("image", "ab");
-    kit::push_keys({kit::key::enter});
-    EXPECT_EXIT(find_settings_block(write_only), ::testing::ExitedWithCode(9), "");
+    EXPECT_EQ(search_settings_block(write_only, offset), 9);
+    EXPECT_EQ(read_settings_block(write_only, 0x30000), 9);
     std::fclose(write_only);
 
     FILE* pipe_stream = popen("true", "r");
-    kit::push_keys({kit::key::enter});
-    EXPECT_EXIT(find_settings_block(pipe_stream), ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(search_settings_block(pipe_stream, offset), 7);
+    EXPECT_EQ(read_settings_block(pipe_stream, 0x30000), 7);
     pclose(pipe_stream);
 }
 

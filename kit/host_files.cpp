@@ -1,0 +1,97 @@
+// The host side of the kit's file layer: file status, identity and real
+// paths, in-kernel copies, unique files and atomic replacement. The only
+// file of the kit's file helpers that calls the system beyond C stdio.
+#include "kit/dos_names.h"
+#include "kit/kit.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kit {
+
+namespace {
+
+file_status status_of(const struct stat& st) {
+    file_status status;
+    status.type = S_ISREG(st.st_mode)   ? file_regular
+                  : S_ISDIR(st.st_mode) ? file_directory
+                                        : file_special;
+    status.size = status.type == file_regular ? static_cast<uint64_t>(st.st_size) : 0;
+    status.mode = st.st_mode & 07777;
+    return status;
+}
+
+// Bytes per in-kernel call: few calls, and nothing held in the process.
+constexpr size_t kernel_copy_step = 1 << 20;
+
+} // namespace
+
+bool stream_status(FILE* stream, file_status& status) {
+    struct stat st;
+    if (fstat(fileno(stream), &st) != 0) return false;
+    status = status_of(st);
+    return true;
+}
+
+file_status dos_status(const char* name) {
+    std::string path = detail::resolve_case(detail::slashes(name));
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return {};
+    return status_of(st);
+}
+
+unsigned new_file_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool same_file(FILE* a, FILE* b) {
+    struct stat sa, sb;
+    return fstat(fileno(a), &sa) == 0 && fstat(fileno(b), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string real_path(FILE* stream) {
+    char link[64], path[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(stream));
+    ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = '\0';
+    return path;
+}
+
+void kernel_copy(FILE* from, FILE* to) {
+    off_t in = ftello(from), out = ftello(to);
+    if (in < 0 || out < 0) return;
+    while (copy_file_range(fileno(from), &in, fileno(to), &out, kernel_copy_step, 0) > 0) {
+    }
+    fseeko(from, in, SEEK_SET);
+    fseeko(to, out, SEEK_SET);
+}
+
+FILE* create_unique_file(const std::string& prefix, unsigned mode, std::string& path) {
+    std::string pattern = prefix + "XXXXXX";
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) return nullptr;
+    FILE* stream = fchmod(fd, mode) == 0 ? fdopen(fd, "wb+") : nullptr;
+    if (!stream) {
+        int reason = errno;
+        close(fd);
+        unlink(pattern.c_str());
+        errno = reason;
+        return nullptr;
+    }
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    path = pattern;
+    return stream;
+}
+
+int replace_atomically(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+} // namespace kit

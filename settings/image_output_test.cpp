@@ -1,0 +1,131 @@
+// The shared output path: which names may be written, and the output written
+// over its own source (an in-place save) or refused part way.
+#include "kit/kit.h"
+#include "kit/test_support.h"
+#include "settings/codec.h"
+#include "settings/image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using bytes = std::vector<uint8_t>;
+
+bytes read_all(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_all(const char* path, const bytes& data, mode_t mode = 0644) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
+    chmod(path, mode);
+}
+
+struct name_case {
+    const char* name;
+    std::function<void()> arrange;
+    bool source_given; // "src.img" is the stream the output is copied from
+    output_check expected;
+    const char* path; // the target's path, relative to the directory; "" when refused
+    unsigned mode;    // 0: the default for a new file
+};
+
+const name_case name_cases[] = {
+    {"new.img", [] {}, true, output_ok, "new.img", 0},
+    {"sub\\new.img", [] { fs::create_directory("sub"); }, true, output_ok, "sub/new.img", 0},
+    {"old.img", [] { write_all("OLD.IMG", {1}, 0640); }, true, output_ok, "OLD.IMG", 0640},
+    {"a*.img", [] {}, true, output_wildcard, "", 0},
+    {"ro.img", [] { write_all("ro.img", {1}, 0444); }, true, output_read_only, "", 0},
+    {"sub", [] { fs::create_directory("sub"); }, true, output_not_regular, "", 0},
+    {"fifo", [] { mkfifo("fifo", 0644); }, true, output_not_regular, "", 0},
+    {"SRC.IMG", [] {}, true, output_is_source, "", 0},
+    {"src.img", [] {}, false, output_ok, "src.img", 0600}, // a save in place
+};
+
+TEST(check_output_name, refuses_what_a_save_must_not_replace) {
+    for (const name_case& c : name_cases) {
+        kit_test::temp_cwd cwd{"output_name"};
+        write_all("src.img", {1, 2, 3}, 0600);
+        c.arrange();
+        FILE* source = kit::dos_fopen("src.img", "rb");
+        output_target target;
+        EXPECT_EQ(check_output_name(c.name, c.source_given ? source : nullptr, target), c.expected)
+            << c.name;
+        if (c.expected == output_ok) {
+            fs::path expected = fs::weakly_canonical(c.path);
+            EXPECT_EQ(fs::weakly_canonical(target.path), expected) << c.name;
+            EXPECT_EQ(target.mode, c.mode ? c.mode : kit::new_file_mode()) << c.name;
+        }
+        kit::dos_close_all();
+    }
+}
+
+// An image of 0x40000 bytes with a settings block at 0x30100.
+constexpr uint32_t at = 0x30100;
+bytes test_image() {
+    bytes image(0x40000, 0xFF);
+    std::memcpy(image.data() + at, "BCPOEM", 6);
+    image[at + 72] = 12;
+    return image;
+}
+
+class write_output_test : public ::testing::Test {
+  protected:
+    kit_test::temp_cwd cwd{"write_output"};
+    // Reads the block of "image" and saves an edit of it as `name`.
+    int save(const char* name, uint32_t offset) {
+        FILE* source = open_image("image", "rb");
+        EXPECT_EQ(read_settings_block(source, at), 0);
+        settings_values.summary_screen ^= 1;
+        output_target target;
+        output_file output;
+        EXPECT_EQ(check_output_name(name, nullptr, target), output_ok);
+        EXPECT_EQ(open_output(target, output), 0);
+        int result = write_output(source, offset, output);
+        kit::dos_fclose(source);
+        return result;
+    }
+    static std::vector<std::string> files() {
+        std::vector<std::string> names;
+        for (auto& entry : fs::directory_iterator("."))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(write_output_test, replaces_its_own_source_with_the_edit_and_the_same_sum) {
+    bytes image = test_image();
+    write_all("image", image);
+    ASSERT_EQ(save("image", at), 0);
+    bytes out = read_all("image");
+    ASSERT_EQ(out.size(), image.size());
+    uint8_t sum_before = 0, sum_after = 0;
+    for (int i = 0; i < settings_block_size; ++i) {
+        sum_before += image[at + i];
+        sum_after += out[at + i];
+    }
+    EXPECT_EQ(sum_after, sum_before);
+    EXPECT_EQ(out[at + 15] ^ image[at + 15], 0x08); // summary screen
+    EXPECT_EQ(files(), std::vector<std::string>{"image"});
+}
+
+TEST_F(write_output_test, without_the_signature_at_the_offset_leaves_the_target_and_no_temporary) {
+    write_all("image", test_image());
+    write_all("out.img", {7, 7, 7});
+    EXPECT_EQ(save("out.img", at + 1), image_error::write_failed);
+    EXPECT_EQ(read_all("out.img"), (bytes{7, 7, 7}));
+    EXPECT_EQ(files().size(), 2u);
+}
+
+} // namespace
