@@ -42,7 +42,12 @@ bytes level0_archive(const std::string& name, const bytes& data, const bytes& mo
     uint8_t sum = 0;
     for (uint8_t b : header)
         sum = static_cast<uint8_t>(sum + b);
-    bytes archive = {static_cast<uint8_t>(header.size()), sum};
+    // Reserved and pushed, not brace-initialised then grown: GCC 12 at -O3 reports a false
+    // -Warray-bounds on inserting behind a two-byte initialiser list.
+    bytes archive;
+    archive.reserve(2 + header.size() + stream.size() + 1);
+    archive.push_back(static_cast<uint8_t>(header.size()));
+    archive.push_back(sum);
     archive.insert(archive.end(), header.begin(), header.end());
     archive.insert(archive.end(), stream.begin(), stream.end());
     archive.push_back(0);
