@@ -1,6 +1,6 @@
-// Escape sequences understood: CSI and SS3 cursor keys (A B C D H F), the
-// numbered CSI keys (1 7 Home, 4 8 End, 5 PgUp, 6 PgDn, 3 Del), with any
-// modifier parameters ignored.
+// Escape sequences understood: CSI and SS3 cursor keys (A B C D H F) and F1
+// (P), the numbered CSI keys (1 7 Home, 4 8 End, 5 PgUp, 6 PgDn, 3 Del, 11
+// F1), the Linux console's F1 (CSI [ A), with any modifier parameters ignored.
 #include "kit/key_parser.h"
 
 #include "kit/kit.h"
@@ -28,6 +28,10 @@ static uint16_t plain_key(uint8_t byte) {
     return char_key(static_cast<char>(byte));
 }
 
+// Numbers beyond this match no key; accumulating stops there, so a hostile
+// digit run cannot overflow.
+constexpr int largest_key_number = 99;
+
 static uint16_t final_key(char final, int number) {
     switch (final) {
     case 'A':
@@ -42,6 +46,8 @@ static uint16_t final_key(char final, int number) {
         return key::home;
     case 'F':
         return key::end;
+    case 'P':
+        return key::f1;
     case '~':
         switch (number) {
         case 1:
@@ -56,16 +62,29 @@ static uint16_t final_key(char final, int number) {
             return key::page_down;
         case 3:
             return key::del;
+        case 11:
+            return key::f1;
         }
     }
     return 0;
 }
 
 // Length of a complete CSI / SS3 sequence at the start of s, 0 if incomplete.
+// The Linux console's function keys are CSI '[' and one letter.
 static size_t sequence_length(const std::string& s) {
+    if (s[1] == '[' && s.size() >= 3 && s[2] == '[') return s.size() >= 4 ? 4 : 0;
     for (size_t i = 2; i < s.size(); ++i)
         if (s[i] >= 0x40 && s[i] <= 0x7E) return i + 1;
     return 0;
+}
+
+// Key word of the complete sequence of `length` bytes at the start of s, 0 for none.
+static uint16_t sequence_key(const std::string& s, size_t length) {
+    if (length == 4 && s[2] == '[') return s[3] == 'A' ? key::f1 : 0;
+    int number = 0;
+    for (size_t i = 2; i < length && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (number <= largest_key_number) number = number * 10 + (s[i] - '0');
+    return final_key(s[length - 1], number);
 }
 
 void key_parser::decode_one(long now_ms) {
@@ -83,10 +102,7 @@ void key_parser::decode_one(long now_ms) {
     char second = pending[1];
     if (second == '[' || second == 'O') {
         if (size_t length = sequence_length(pending)) {
-            int number = 0;
-            for (size_t i = 2; i < length && pending[i] >= '0' && pending[i] <= '9'; ++i)
-                number = number * 10 + (pending[i] - '0');
-            if (uint16_t k = final_key(pending[length - 1], number)) keys.push_back(k);
+            if (uint16_t k = sequence_key(pending, length)) keys.push_back(k);
             drop(length);
             return;
         }

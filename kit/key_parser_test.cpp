@@ -63,7 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, "\r\n\x7f\x08y1 "}},
                    0,
                    {enter, enter, backspace, backspace, 0x1579, 0x0231, 0x3920}},
-        parse_case{"utf8_bytes_are_dropped", {{0, "\xc3\xa9z"}}, 0, {0x2C7A}}),
+        parse_case{"utf8_bytes_are_dropped", {{0, "\xc3\xa9z"}}, 0, {0x2C7A}},
+        parse_case{"f1_of_xterm_rxvt_and_the_linux_console",
+                   {{0, "\x1bOP\x1b[11~\x1b[[A\x1b[1;2P"}},
+                   0,
+                   {f1, f1, f1, f1}},
+        parse_case{"ctrl_c_is_a_key", {{0, "\x03"}}, 0, {ctrl_c}},
+        // 4294967299 wraps to 3 (Del) in 32 bits: a long number names no key.
+        parse_case{"long_numbers_name_no_key",
+                   {{0, "\x1b[4294967299~\x1b[99999999999999999999~\x1b[003~"}},
+                   0,
+                   {del}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(key_parser_wait, tells_how_long_an_esc_may_wait) {

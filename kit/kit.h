@@ -117,6 +117,7 @@ constexpr uint16_t esc = 0x011B, enter = 0x1C0D, backspace = 0x0E08;
 constexpr uint16_t up = 0x4800, down = 0x5000, left = 0x4B00, right = 0x4D00;
 constexpr uint16_t home = 0x4700, end = 0x4F00, alt_x = 0x2D00;
 constexpr uint16_t page_up = 0x4900, page_down = 0x5100, del = 0x5300, tab = 0x0F09;
+constexpr uint16_t f1 = 0x3B00, ctrl_c = 0x2E03;
 } // namespace key
 
 inline char key_char(uint16_t key_word) {
