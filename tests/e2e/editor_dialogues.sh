@@ -6,14 +6,15 @@
 # usage: editor_dialogues.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 BIOSEDIT=$1 MAKE_SAMPLE=$2
 export LC_ALL=C.UTF-8
-source "$(dirname "$0")/editor_lib.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 # expect_question LEFT RIGHT QUESTION: the dialogue window from row 9 to 13
 # with its shadow, the question on its second row and the default answer Y in
 # yellow on brown.
 expect_question() {
     local left=$1 right=$2 question=$3
-    wait_for "$question" || return 0
+    wait_question "$question" || return 0
     expect_text 11 $((left + 3)) "$question Y"
     expect_attr 11 $((left + 3)) 4F
     expect_attr 11 $((left + 4 + ${#question})) 6E
@@ -80,7 +81,7 @@ while IFS=, read -r name opener question left right bar; do
                 leave
                 ;;
             exit)
-                wait_for "Save Changes?"
+                wait_question "Save Changes?"
                 keys n
                 expect_status 0
                 expect_working_copy gone
@@ -91,7 +92,6 @@ while IFS=, read -r name opener question left right bar; do
             ;;
         n | Escape | ahead)
             keys M-x
-            sleep 0.1
             [ "$name" = quit ] || ! screen | grep -qF "Quit without saving?" ||
                 fail "Alt+X opened a second dialogue"
             expect_text 11 $((left + 3)) "$question Y"
@@ -114,7 +114,7 @@ for answer in y Enter n Escape ahead; do
     start "save_changes_$answer" sample.img
     wait_for "Edit Defaults"
     keys Escape
-    wait_for "Exit BIOS Editor?"
+    wait_question "Exit BIOS Editor?"
     if [ "$answer" = ahead ]; then typed yy; else keys y; fi
     expect_question 28 51 "Save Changes?"
     case $answer in
@@ -131,7 +131,7 @@ for answer in y Enter n Escape ahead; do
         expect_screen_given_back
         ;;
     ahead)
-        sleep 0.2
+        settle
         expect_text 11 31 "Save Changes? Y"
         keys n
         expect_status 0

@@ -6,7 +6,8 @@
 # usage: editor_exits.sh BIOSEDIT MAKE_SAMPLE_IMAGE NO_MEMORY_LIBRARY
 BIOSEDIT=$1 MAKE_SAMPLE=$2 NO_MEMORY=$(realpath "$3")
 export LC_ALL=C.UTF-8
-source "$(dirname "$0")/editor_lib.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 # expect_error N TEXT: the error window with its number and text, dismissed
 # with a key; the program ends with status N.
@@ -25,22 +26,20 @@ expect_error() {
 # exactly as it was, characters and colours, and the cursor as it was.
 alt_x_no() {
     local before cursor
-    before=$(tmux -L "$socket" capture-pane -p -e -N -t "$scenario")
-    cursor=$(tmux -L "$socket" display -p -t "$scenario" '#{cursor_flag} #{cursor_y} #{cursor_x}')
+    before=$(screen -e)
+    cursor=$(cursor)
     keys M-x
-    wait_for "Quit without saving?" || return 0
+    wait_question "Quit without saving?" || return 0
     expect_cursor shown
     keys n
     wait_gone "Quit without saving?"
-    [ "$(tmux -L "$socket" capture-pane -p -e -N -t "$scenario")" = "$before" ] ||
-        fail "$1 is not as it was"
-    [ "$(tmux -L "$socket" display -p -t "$scenario" '#{cursor_flag} #{cursor_y} #{cursor_x}')" = \
-        "$cursor" ] || fail "the cursor in $1 is not as it was"
+    [ "$(screen -e)" = "$before" ] || fail "$1 is not as it was"
+    [ "$(cursor)" = "$cursor" ] || fail "the cursor in $1 is not as it was"
 }
 # alt_x_yes: Alt+X answered Yes ends with 0, without a working copy left.
 alt_x_yes() {
     keys M-x
-    wait_for "Quit without saving?" || return 0
+    wait_question "Quit without saving?" || return 0
     keys y
     expect_status 0
     expect_working_copy gone
@@ -115,7 +114,7 @@ head -c 262144 /dev/zero >"$d/sample.img"
 start no_block sample.img
 wait_for "ERROR 05"
 keys M-x
-wait_for "Quit without saving?"
+wait_question "Quit without saving?"
 keys n
 wait_gone "Quit without saving?"
 expect_error 5 "  Unable to locate BCPOEM structure!"

@@ -6,13 +6,14 @@
 # usage: editor_save.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 BIOSEDIT=$1 MAKE_SAMPLE=$2
 export LC_ALL=C.UTF-8
-source "$(dirname "$0")/editor_lib.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 # Opens the output prompt through "Save and Exit".
 to_output_prompt() {
     wait_for "Edit Defaults"
     keys x
-    wait_for "Save and Exit?"
+    wait_question "Save and Exit?"
     keys y
     wait_for "Output filename:"
 }
@@ -73,7 +74,6 @@ to_output_prompt
 for name in ro.img QN____QN.BAK 'a*.img' sub; do
     typed "$name"
     keys Enter
-    sleep 0.1
     row 10 | grep -qF "Output filename:" || fail "no prompt after $name"
     expect_text 10 38 "            " # asked anew with an empty field
 done
@@ -105,7 +105,7 @@ no_temporary_files "$d"
 d=$(prepare full_disk)
 mkdir "$d/full"
 if mount -t tmpfs -o size=64k tmpfs "$d/full" 2>/dev/null; then
-    trap 'umount "$d/full" 2>/dev/null || true; cleanup' EXIT
+    at_exit "umount '$d/full' 2>/dev/null"
     head -c 1000 /dev/urandom >"$d/full/out.img"
     cp "$d/full/out.img" "$d/old.img"
     start full_disk sample.img

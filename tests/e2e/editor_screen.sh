@@ -5,7 +5,8 @@
 # usage: editor_screen.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 BIOSEDIT=$1 MAKE_SAMPLE=$2
 export LC_ALL=C.UTF-8
-source "$(dirname "$0")/editor_lib.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 start main_menu sample.img
 wait_for "Edit Defaults"

@@ -4,20 +4,23 @@
 # Alt+X inside a field picker and a hex entry asks to quit and No goes on there.
 # Usage: form_restore.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 set -euo pipefail
-source "$(dirname "$0")/form_lib.sh"
-form_setup "$@"
+BIOSEDIT=$1 MAKE_SAMPLE=$2
+export LC_ALL=C.UTF-8
+source "$(dirname "$0")/lib.sh"
+launch_env="LANG=C.UTF-8"
 
-start_biosedit src.rom
+start form_restore sample.img
+wait_for 'Edit Defaults'
 keys Enter
 wait_for 'IO Devices'
 keys M M-x
 wait_question 'Quit without saving?'
 keys n Home Escape # No: the picker goes on
-expect_at 5 47 'NONE    '
+expect_text 5 47 'NONE    '
 keys e 7 M-x
 wait_question 'Quit without saving?'
 keys n 7 Enter Escape # No: the entry goes on
-expect_at 6 26 ' 77h'
+expect_text 6 26 ' 77h'
 keys W End Escape Escape o
 wait_question 'Restore Original Values?'
 keys Enter
@@ -25,8 +28,8 @@ keys x
 wait_question 'Save and Exit?'
 keys Enter
 wait_for 'Output filename:'
-tm send-keys -l BACK.ROM
+typed BACK.ROM
 keys Enter
-[ "$(wait_exit)" = 0 ]
-cmp "$WORK/src.rom" "$WORK/BACK.ROM"
-echo "ok"
+expect_status 0
+cmp -s "$dir/sample.img" "$dir/BACK.ROM" || fail "BACK.ROM differs from the source"
+finish

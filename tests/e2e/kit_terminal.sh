@@ -4,47 +4,32 @@
 set -euo pipefail
 demo=$1
 check=$2
-unset TMUX
-base="kit_${check}_$$_${RANDOM}"
+scenario="kit_terminal_$check"
+source "$(dirname "$0")/lib.sh"
 panes=0
-socket=$base
-stop_panes() {
-    for ((i = 1; i <= panes; i++)); do tmux -L "${base}_$i" kill-server 2>/dev/null || true; done
-}
-trap stop_panes EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- pane:" >&2
-    tmux -L "$socket" capture-pane -p >&2 || true
-    exit 1
+show_failure_context() {
+    echo "--- pane:"
+    screen || true
 }
 
 # A pane running a plain interactive shell that leaves the terminal modes alone.
 start_pane() { # columns lines
     panes=$((panes + 1))
-    socket="${base}_$panes" # a server of its own for each pane
-    tmux -L "$socket" -f /dev/null new-session -d -x "$1" -y "$2" \
-        "env PS1='kit\$ ' bash --norc --noprofile --noediting -i"
+    open_pane "pane$panes" "$1" "$2" "$scratch" "env PS1='kit\$ ' bash --norc --noprofile --noediting -i"
     wait_for 'kit$'
 }
 
-screen() { tmux -L "$socket" capture-pane -p "$@"; }
-
-wait_for() { # fixed text
-    for _ in $(seq 100); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "\"$1\" never showed"
+# command_line TEXT: TEXT typed at the shell's prompt and entered.
+command_line() {
+    typed "$1"
+    keys Enter
 }
 
 run_demo() { # environment settings for the demo
-    tmux -L "$socket" send-keys "env $* $demo; echo rc=\$?" Enter
+    command_line "env $* $demo; echo rc=\$?"
     wait_for "KIT DEMO"
 }
-
-keys() { tmux -L "$socket" send-keys "$@"; }
 
 # The SGR state in front of each "[XX]" sample of a captured line, as
 # "XX fg=<0-15> bg=<0-7> blink=<0|1>" in ANSI colour numbers (bold or the
@@ -114,9 +99,9 @@ check_ascii() {
 check_keys() {
     start_pane 80 25
     run_demo LANG=C.UTF-8
-    keys Escape; sleep 0.3          # a lone Esc
-    keys M-x; sleep 0.3             # ESC x in one burst: Alt+X
-    keys Escape; sleep 0.3; keys x  # Esc, then x on its own
+    keys Escape   # a lone Esc
+    keys M-x      # ESC x in one burst: Alt+X
+    keys Escape x # Esc, then x on its own
     keys Up Home End Enter BSpace y
     wait_for "keys: 011B 2D00 011B 2D78 4800 4700 4F00 1C0D 0E08 1579"
 }
@@ -127,7 +112,7 @@ check_restore() {
     start_pane 80 25
     for way in q:0 e:3 TERM:143 HUP:129 INT:130; do
         how=${way%%:*} status=${way##*:}
-        tmux -L "$socket" send-keys clear Enter
+        command_line clear
         run_demo LANG=C.UTF-8
         case $how in
         q | e) keys "$how" ;;
@@ -137,7 +122,7 @@ check_restore() {
         screen | grep -qF "KIT DEMO" && fail "$how: the demo's screen is still shown"
         # The marker is quoted in the command, so the echoed command line
         # does not show it: waiting for it waits for the command's output.
-        keys "stty -a | tr ' ;' '\n\n' | grep -E -x -e '-?icanon' -e '-?echo' | tr '\n' ' '; echo ':'modes" Enter
+        command_line "stty -a | tr ' ;' '\n\n' | grep -E -x -e '-?icanon' -e '-?echo' | tr '\n' ' '; echo ':'modes"
         wait_for ":modes"
         screen | grep -qF "icanon echo :modes" || fail "$how: terminal modes not given back"
         screen | grep -qF "kit$ stty -a" || fail "$how: typed command not echoed"
@@ -147,7 +132,7 @@ check_restore() {
 check_small() {
     for size in "79 25" "80 24"; do
         start_pane $size
-        tmux -L "$socket" send-keys "$demo; echo rc=\$?" Enter
+        command_line "$demo; echo rc=\$?"
         wait_for "rc=1"
         screen | grep -qF "kit_demo: the terminal is ${size/ /x}; it must be at least 80 columns by 25 lines." ||
             fail "no size message for $size"
@@ -156,4 +141,4 @@ check_small() {
 }
 
 "check_$check"
-echo "kit terminal $check: ok"
+finish

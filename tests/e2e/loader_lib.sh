@@ -3,15 +3,8 @@
 # Needs BOARD and LOADER (paths of vortaboard and vortatrm) set by the caller.
 export LC_ALL=C
 BOARD=$(realpath "$BOARD") LOADER=$(realpath "$LOADER")
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/loader-e2e.XXXXXX")
-failures=0
-trap 'if ((failures)); then echo "kept for inspection: $work"; else rm -rf "$work"; fi' EXIT
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+work=$scratch
 
 # make_file NAME SIZE: SIZE bytes of a repeatable pattern with every byte value.
 make_file() {
@@ -92,12 +85,8 @@ expect_clean_end() {
     [ -z "$(summary_value loader_timed_out)" ] || fail "loader had to be stopped"
 }
 
-finish() {
-    if ((failures)); then
-        echo "--- console"; cat -v "$work/console.txt" | tail -40
-        echo "--- stderr"; tail -20 "$work/stderr.txt"
-        echo "--- board log"; tail -40 "$work/out/board.log"
-        exit 1
-    fi
-    echo "ok"
+show_failure_context() {
+    echo "--- console"; cat -v "$work/console.txt" | tail -40
+    echo "--- stderr"; tail -20 "$work/stderr.txt"
+    echo "--- board log"; tail -40 "$work/out/board.log"
 }
