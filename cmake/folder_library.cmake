@@ -1,5 +1,15 @@
+# Every test carries one LABEL, so that each kind runs on its own (ctest -L unit):
+#   unit  GoogleTest cases and other fast in-process checks; folder_library
+#         labels every case of a folder's NAME_tests;
+#   e2e   the real binaries in tmux panes, over a pseudo-terminal or on the
+#         command line (scripts in tests/e2e on tests/e2e/lib.sh);
+#   fuzz  fuzzer smoke runs.
+# Register e2e and fuzz tests with e2e_test() and fuzz_test() below rather than
+# a bare add_test(): they set the label and a TIMEOUT, so a hung run ends.
+
 # folder_library(NAME [DEPS ...]): the folder's library from its *.cpp files and,
-# when it has any *_test.cpp, one test executable NAME_tests seen by CTest.
+# when it has any *_test.cpp, one test executable NAME_tests seen by CTest, its
+# cases labelled unit.
 function(folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -14,6 +24,31 @@ function(folder_library name)
     target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main GTest::gmock)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "BIOSEDIT_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+                         PROPERTIES LABELS unit TIMEOUT 60
+                                    ENVIRONMENT "BIOSEDIT_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
+endfunction()
+
+# labelled_test(LABEL NAME [TIMEOUT SECONDS] COMMAND ...): NAME running COMMAND,
+# with LABEL, stopped after SECONDS (120 unless given).
+function(labelled_test label name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
+  if(NOT ARG_COMMAND)
+    message(FATAL_ERROR "test ${name}: no COMMAND")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# e2e_test(NAME [TIMEOUT SECONDS] COMMAND ...): an end-to-end test.
+function(e2e_test name)
+  labelled_test(e2e ${name} ${ARGN})
+endfunction()
+
+# fuzz_test(NAME [TIMEOUT SECONDS] COMMAND ...): a fuzzer smoke run.
+function(fuzz_test name)
+  labelled_test(fuzz ${name} ${ARGN})
 endfunction()
