@@ -9,7 +9,10 @@
 
 # folder_library(NAME [DEPS ...]): the folder's library from its *.cpp files and,
 # when it has any *_test.cpp, one test executable NAME_tests seen by CTest, its
-# cases labelled unit.
+# cases labelled unit. A parameterised case is named by its suite's name
+# generator (INSTANTIATE_TEST_SUITE_P's fourth argument), as in
+# cases/block_search.finds_the_first_signature_or_fails_with_its_error/at_the_search_start,
+# without the printed parameter value after it.
 function(folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -23,7 +26,7 @@ function(folder_library name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main GTest::gmock)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          PROPERTIES LABELS unit TIMEOUT 60
                                     ENVIRONMENT "BIOSEDIT_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
