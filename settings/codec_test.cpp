@@ -88,7 +88,7 @@ block random_block(std::mt19937& rng) {
     return b;
 }
 
-class Codec : public ::testing::Test {
+class codec : public ::testing::Test {
   protected:
     void SetUp() override {
         settings_values = {};
@@ -144,7 +144,7 @@ int bits_of(const coded_field& f) {
     return (settings_block[f.offset] >> f.first_bit) & ((1 << f.width) - 1);
 }
 
-TEST_F(Codec, EveryStoredCodeDecodesByItsTableAndIsWrittenBackAsItsValuesCode) {
+TEST_F(codec, every_stored_code_decodes_by_its_table_and_is_written_back_as_its_values_code) {
     constexpr uint16_t earlier = 4; // what a code that keeps the value must leave
     for (const coded_field& f : coded_fields()) {
         for (int code = 0; code < (1 << f.width); ++code) {
@@ -164,7 +164,7 @@ TEST_F(Codec, EveryStoredCodeDecodesByItsTableAndIsWrittenBackAsItsValuesCode) {
     }
 }
 
-TEST_F(Codec, EveryValueOfACodeTableIsStoredAsItsCode) {
+TEST_F(codec, every_value_of_a_code_table_is_stored_as_its_code) {
     for (const coded_field& f : coded_fields()) {
         for (size_t value = 0; value < f.code_of.size(); ++value) {
             *f.value = uint16_t(value);
@@ -178,7 +178,7 @@ TEST_F(Codec, EveryValueOfACodeTableIsStoredAsItsCode) {
 
 // A value with no code (only a fault elsewhere could put one there) leaves the
 // stored code as it was read.
-TEST_F(Codec, AValueOutsideItsCodeTableLeavesTheStoredCode) {
+TEST_F(codec, a_value_outside_its_code_table_leaves_the_stored_code) {
     std::mt19937 rng(7);
     const block original = random_block(rng);
     load_block(original);
@@ -192,7 +192,7 @@ TEST_F(Codec, AValueOutsideItsCodeTableLeavesTheStoredCode) {
             << f.name;
 }
 
-TEST_F(Codec, DivisorOutsideItsTableIsReplacedWhileDecoding) {
+TEST_F(codec, divisor_outside_its_table_is_replaced_while_decoding) {
     block b = quiet_block();
     b[72] = 5;
     read_block(b); // first read: post_baud was 0
@@ -209,7 +209,7 @@ TEST_F(Codec, DivisorOutsideItsTableIsReplacedWhileDecoding) {
     EXPECT_EQ(settings_block[72], 3);
 }
 
-TEST_F(Codec, DisketteByteReadsByNibbleAndTheChecksumByteMakesUpTheDifference) {
+TEST_F(codec, diskette_byte_reads_by_nibble_and_the_checksum_byte_makes_up_the_difference) {
     block b = quiet_block();
     b[11] = 0x95;
     b[72] = 1;
@@ -224,7 +224,7 @@ TEST_F(Codec, DisketteByteReadsByNibbleAndTheChecksumByteMakesUpTheDifference) {
 }
 
 // Plain fields: the value is the bits, and encoding masks the value to the field.
-TEST_F(Codec, PlainFieldsSitWhereTheLayoutPutsThem) {
+TEST_F(codec, plain_fields_sit_where_the_layout_puts_them) {
     struct plain_case {
         const char* name;
         uint16_t* value;
@@ -272,7 +272,7 @@ TEST_F(Codec, PlainFieldsSitWhereTheLayoutPutsThem) {
     }
 }
 
-TEST_F(Codec, UntouchedBitsKeepTheirValuesWhateverTheSettings) {
+TEST_F(codec, untouched_bits_keep_their_values_whatever_the_settings) {
     std::mt19937 rng(1);
     const block mask = untouched_mask();
     for (int round = 0; round < 200; ++round) {
@@ -286,7 +286,7 @@ TEST_F(Codec, UntouchedBitsKeepTheirValuesWhateverTheSettings) {
     }
 }
 
-TEST_F(Codec, EverySettingBitIsWrittenFromTheValues) {
+TEST_F(codec, every_setting_bit_is_written_from_the_values) {
     // All ones in every plain value reach every bit that is neither untouched
     // nor coded (the coded fields' codes do not set all of their bits).
     block skip = untouched_mask();
@@ -314,7 +314,7 @@ block canonical_block(std::mt19937& rng) {
     return b;
 }
 
-TEST_F(Codec, ABlockWithCanonicalCodesIsWrittenBackByteForByte) {
+TEST_F(codec, a_block_with_canonical_codes_is_written_back_byte_for_byte) {
     std::mt19937 rng(2);
     for (int round = 0; round < 200; ++round) {
         const block original = canonical_block(rng);
@@ -323,7 +323,7 @@ TEST_F(Codec, ABlockWithCanonicalCodesIsWrittenBackByteForByte) {
     }
 }
 
-TEST_F(Codec, AnyBlockIsCanonicalAfterOneReadAndWrite) {
+TEST_F(codec, any_block_is_canonical_after_one_read_and_write) {
     std::mt19937 rng(3);
     for (int round = 0; round < 200; ++round) {
         read_block(random_block(rng));
@@ -333,7 +333,7 @@ TEST_F(Codec, AnyBlockIsCanonicalAfterOneReadAndWrite) {
     }
 }
 
-TEST_F(Codec, BlockSumAddsAllBytesModulo256) {
+TEST_F(codec, block_sum_adds_all_bytes_modulo_256) {
     block b{};
     b.fill(0xFF);
     load_block(b);
@@ -349,7 +349,7 @@ TEST_F(Codec, BlockSumAddsAllBytesModulo256) {
 }
 
 // After an edit the sum is restored, and only byte 10 and the edited bits differ.
-TEST_F(Codec, CompensationRestoresTheSumAfterAnEdit) {
+TEST_F(codec, compensation_restores_the_sum_after_an_edit) {
     struct edit_case {
         const char* name;
         uint8_t byte10;

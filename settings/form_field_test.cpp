@@ -19,7 +19,7 @@ const field_record hex_rec = {hex_field, 5, 1, 20, "Number:", nullptr, &value};
 const field_record text_rec = {text_field, 7, 3, 0, "A line of text", nullptr, nullptr};
 
 // Opens a page window holding the field, leaves it active.
-class FieldTest : public FormScreen {
+class form_field : public form_screen {
   protected:
     void open_page(const field_record& field, uint16_t start, int hex_digits = 3) {
         value = start;
@@ -35,7 +35,7 @@ struct drawn_case {
     const char* shown;
 };
 
-TEST_F(FieldTest, DrawsLabelAndValueAtTheirColumns) {
+TEST_F(form_field, draws_label_and_value_at_their_columns) {
     const drawn_case cases[] = {
         {&option_rec, 3, 3, "Charlie"},  {&option_rec, 3, 5, "???"}, // one past the list
         {&option_rec, 3, 0xFFFF, "???"}, {&hex_rec, 3, 0x1F, " 1Fh"}, {&hex_rec, 4, 0x1F, "  1Fh"},
@@ -54,7 +54,7 @@ TEST_F(FieldTest, DrawsLabelAndValueAtTheirColumns) {
     }
 }
 
-TEST_F(FieldTest, TextFieldIsDrawnInYellowAndNeverEdited) {
+TEST_F(form_field, text_field_is_drawn_in_yellow_and_never_edited) {
     draw_page({"", &text_rec, 1, 0, 0});
     kit::activate_window(page_window);
     snapshot s = take_snapshot();
@@ -70,7 +70,7 @@ struct pick_case {
     int status;
 };
 
-TEST_F(FieldTest, PickerKeys) {
+TEST_F(form_field, picker_keys) {
     const pick_case cases[] = {
         {0, {left, enter}, 0, form_next}, // stops at the first
         {4, {right, down}, 4, form_next}, // stops at the last
@@ -98,7 +98,7 @@ TEST_F(FieldTest, PickerKeys) {
     }
 }
 
-TEST_F(FieldTest, PickerIsOneRowAsWideAsTheLongestOptionAndRestoresWhatItCovered) {
+TEST_F(form_field, picker_is_one_row_as_wide_as_the_longest_option_and_restores_what_it_covered) {
     open_page(option_rec, 3); // "Charlie" drawn, then the picker shows "beta" over it
     kit::push_keys({left, left, probe, esc});
     edit_field(option_rec, 0);
@@ -122,7 +122,7 @@ struct entry_case {
     int status;
 };
 
-TEST_F(FieldTest, HexEntryKeys) {
+TEST_F(form_field, hex_entry_keys) {
     const entry_case cases[] = {
         {3, 0xABC, {'1', 'f', enter}, 0x1F, form_next},
         {3, 0xABC, {'1', '2', esc}, 0x12, form_leave}, // Esc keeps the digits typed
@@ -144,7 +144,7 @@ TEST_F(FieldTest, HexEntryKeys) {
     }
 }
 
-TEST_F(FieldTest, HexEntryHighlightsTheValueAndEchoesOverIt) {
+TEST_F(form_field, hex_entry_highlights_the_value_and_echoes_over_it) {
     for (int digits : {3, 4}) {
         snapshots.clear();
         open_page(hex_rec, 0xABC, digits);
@@ -161,7 +161,7 @@ TEST_F(FieldTest, HexEntryHighlightsTheValueAndEchoesOverIt) {
     }
 }
 
-TEST_F(FieldTest, HexEntryShowsTheCursorWhileDigitsAreTyped) {
+TEST_F(form_field, hex_entry_shows_the_cursor_while_digits_are_typed) {
     for (bool hidden : {true, false}) {
         snapshots.clear();
         hidden ? kit::hide_cursor() : kit::show_cursor();
@@ -174,7 +174,7 @@ TEST_F(FieldTest, HexEntryShowsTheCursorWhileDigitsAreTyped) {
     }
 }
 
-TEST_F(FieldTest, AltXStaysLiveInPickerAndEntry) {
+TEST_F(form_field, alt_x_stays_live_in_picker_and_entry) {
     open_page(option_rec, 0);
     kit::push_keys({kit::key::alt_x, right, enter});
     EXPECT_EQ(edit_field(option_rec, 0), form_next);
@@ -187,7 +187,7 @@ TEST_F(FieldTest, AltXStaysLiveInPickerAndEntry) {
     EXPECT_EQ(alt_x_count, 2);
 }
 
-TEST_F(FieldTest, FieldThatCannotBeEditedKeepsItsValueAndEndsTheLoop) {
+TEST_F(form_field, field_that_cannot_be_edited_keeps_its_value_and_ends_the_loop) {
     // Without any window, neither input can run.
     kit::close_all_windows();
     value = 3;

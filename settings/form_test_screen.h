@@ -56,7 +56,7 @@ inline const kit::hot_key probe_keys[] = {{probe, record_snapshot}, {kit::key::a
 
 // Headless screen, all settings zero, a full-screen base window active, and
 // the probe and an Alt+X counter as hot keys.
-class FormScreen : public ::testing::Test {
+class form_screen : public ::testing::Test {
   protected:
     void SetUp() override {
         kit::start_headless();

@@ -9,7 +9,7 @@ struct hex_case {
     uint16_t value;
 };
 
-TEST(ParseHex, ReadsDigitsUpToTheFirstCharacterBelowZero) {
+TEST(parse_hex, reads_digits_up_to_the_first_character_below_zero) {
     const hex_case cases[] = {
         {"", 0},
         {"7", 7},
@@ -27,7 +27,7 @@ TEST(ParseHex, ReadsDigitsUpToTheFirstCharacterBelowZero) {
         EXPECT_EQ(parse_hex(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(IsHexDigit, LooksAtTheFirstCharacterOnly) {
+TEST(is_hex_digit, looks_at_the_first_character_only) {
     for (const char* text : {"0", "9", "A", "F", "a", "f", "1zz"})
         EXPECT_EQ(is_hex_digit(text), 1) << text;
     for (const char* text : {"", " 1", "/", ":", "@", "G", "`", "g", "z1"})

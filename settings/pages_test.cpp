@@ -26,7 +26,7 @@ template <class each> void for_each_field(each f) {
             f(page, page.fields[i]);
 }
 
-TEST(Pages, TitlesCountsAndClearRestInBarOrder) {
+TEST(pages, titles_counts_and_clear_rest_in_bar_order) {
     struct page_case {
         const char* title;
         const field_record* fields;
@@ -51,7 +51,7 @@ TEST(Pages, TitlesCountsAndClearRestInBarOrder) {
     }
 }
 
-TEST(Pages, EditableFieldsPointIntoTheSettingsAndTextFieldsNowhere) {
+TEST(pages, editable_fields_point_into_the_settings_and_text_fields_nowhere) {
     std::set<const uint16_t*> bound;
     for_each_field([&](const setup_page& page, const field_record& f) {
         ASSERT_NE(f.label, nullptr) << page.title;
@@ -77,7 +77,7 @@ TEST(Pages, EditableFieldsPointIntoTheSettingsAndTextFieldsNowhere) {
     });
 }
 
-TEST(Pages, TheFieldsUseAllThirtyEightListsEachEndedByNull) {
+TEST(pages, the_fields_use_all_thirty_eight_lists_each_ended_by_null) {
     std::set<const char* const*> used;
     for_each_field([&](const setup_page&, const field_record& f) {
         if (f.options) used.insert(f.options);
@@ -93,7 +93,7 @@ TEST(Pages, TheFieldsUseAllThirtyEightListsEachEndedByNull) {
 // Decoding every value of every byte of the block gives, for each option
 // field, only indices of its list, apart from the stored codes that are known
 // to name no entry.
-TEST(Pages, EveryDecodedValueNamesAnEntryOfItsList) {
+TEST(pages, every_decoded_value_names_an_entry_of_its_list) {
     decoded_settings& v = settings_values;
     struct unnamed {
         const uint16_t* value;
@@ -125,7 +125,7 @@ TEST(Pages, EveryDecodedValueNamesAnEntryOfItsList) {
 }
 
 // Whatever the user picks or types comes back after a save and a reload.
-TEST(Pages, EveryChoiceSurvivesEncodingAndDecoding) {
+TEST(pages, every_choice_survives_encoding_and_decoding) {
     for_each_field([&](const setup_page& page, const field_record& f) {
         if (f.kind == text_field) return;
         const int values = f.kind == option_field ? option_count(f.options) : 1;
@@ -144,7 +144,7 @@ TEST(Pages, EveryChoiceSurvivesEncodingAndDecoding) {
 }
 
 // A few rows and lists checked letter for letter, blanks included.
-TEST(Pages, SampleRowsAndTextsAreExact) {
+TEST(pages, sample_rows_and_texts_are_exact) {
     decoded_settings& v = settings_values;
     struct row_case {
         const field_record& field;
@@ -208,7 +208,7 @@ TEST(Pages, SampleRowsAndTextsAreExact) {
 
 // The diskette labels show the block's nibbles the other way round: A above B,
 // A in the high nibble.
-TEST(Pages, DisketteAIsTheHighNibble) {
+TEST(pages, diskette_a_is_the_high_nibble) {
     std::memset(settings_block, 0, sizeof settings_block);
     settings_block[11] = 0x41;
     decode_settings();

@@ -51,9 +51,9 @@ int highlighted_title(const snapshot& s) {
     return found;
 }
 
-using SetupBarTest = FormScreen;
+using setup_bar = form_screen;
 
-TEST_F(SetupBarTest, EveryPageIsDrawnFromItsTable) {
+TEST_F(setup_bar, every_page_is_drawn_from_its_table) {
     // Every option at its last entry, every number at 0xABC.
     for (const setup_page& page : setup_pages)
         for (int i = 0; i < page.count; ++i) {
@@ -103,7 +103,7 @@ struct move_case {
     int page; // highlighted and shown afterwards
 };
 
-TEST_F(SetupBarTest, MovesBetweenPagesShowingOnlyTheHighlightedOne) {
+TEST_F(setup_bar, moves_between_pages_showing_only_the_highlighted_one) {
     // Each page drawn alone, as reference for the page area.
     snapshot alone[setup_page_count];
     for (int p = 0; p < setup_page_count; ++p) {
@@ -131,7 +131,7 @@ TEST_F(SetupBarTest, MovesBetweenPagesShowingOnlyTheHighlightedOne) {
     }
 }
 
-TEST_F(SetupBarTest, EscClosesPageAndBarAndGivesTheScreenBack) {
+TEST_F(setup_bar, esc_closes_page_and_bar_and_gives_the_screen_back) {
     kit::set_cursor(1, 10);
     kit::put_plain("under the bar");
     snapshot before = take_snapshot();
@@ -146,7 +146,7 @@ struct edit_case {
     void (*expect)(decoded_settings&);
 };
 
-TEST_F(SetupBarTest, EditLoopWalksTheFieldsOfEachPage) {
+TEST_F(setup_bar, edit_loop_walks_the_fields_of_each_page) {
     const edit_case cases[] = {
         {"m selects Main", {'m', right, esc}, [](decoded_settings& v) { v.diskette_a = 1; }},
         {"Enter selects", {right, enter, right, esc}, [](decoded_settings& v) { v.usb_host = 1; }},
@@ -202,7 +202,7 @@ TEST_F(SetupBarTest, EditLoopWalksTheFieldsOfEachPage) {
     }
 }
 
-TEST_F(SetupBarTest, HexFieldsTakeTheDigitsOfTheirPage) {
+TEST_F(setup_bar, hex_fields_take_the_digits_of_their_page) {
     settings_values.mem_window[2].size = 0x1234; // more than three digits, from the block
     run_bar({'e', '1', 'f', enter, esc, probe, 'W', enter, '1', 'f', enter, esc, probe, esc});
     ASSERT_EQ(snapshots.size(), 2u);
@@ -214,7 +214,7 @@ TEST_F(SetupBarTest, HexFieldsTakeTheDigitsOfTheirPage) {
     EXPECT_EQ(shown(snapshots[1], io_windows_fields[2], 5), "  1Fh");
 }
 
-TEST_F(SetupBarTest, ClearRestPagesLeaveNoTailOfALongerOption) {
+TEST_F(setup_bar, clear_rest_pages_leave_no_tail_of_a_longer_option) {
     settings_values.diskette_a = 4; // "1.44 MB"
     settings_values.post_port = 2;  // "On-board COM B"
     run_bar({'M', home, esc, probe, 'D', home, esc, probe, esc});
@@ -240,7 +240,7 @@ TEST_F(SetupBarTest, ClearRestPagesLeaveNoTailOfALongerOption) {
     }
 }
 
-TEST_F(SetupBarTest, TwoColumnPagesBlankTheTailWithinTheFieldOnly) {
+TEST_F(setup_bar, two_column_pages_blank_the_tail_within_the_field_only) {
     settings_values.io_window[0].size = 15; // "16", then "1" is chosen
     std::vector<uint16_t> to_size = repeat(enter, 5);
     run_bar(std::vector<uint16_t>{'W'} + to_size + std::vector<uint16_t>{home, esc, probe, esc});
