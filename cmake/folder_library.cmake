@@ -13,6 +13,12 @@
 # generator (INSTANTIATE_TEST_SUITE_P's fourth argument), as in
 # cases/block_search.finds_the_first_signature_or_fails_with_its_error/at_the_search_start,
 # without the printed parameter value after it.
+#
+# Each library's include root (build/include_roots/NAME) holds one link, the
+# folder's path in the tree ("kit", "tools/board") to the folder itself. So
+# "kit/kit.h" resolves in kit and in whatever links kit (DEPS are PUBLIC, so
+# the roots travel along the dependency chain) and nowhere else: an include of
+# a folder the library does not depend on fails to build.
 function(folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -20,7 +26,12 @@ function(folder_library name)
   list(REMOVE_ITEM sources ${tests})
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/include_roots/${name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(tests)
     add_executable(${name}_tests ${tests})
