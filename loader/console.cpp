@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 std::FILE* console_out = stdout;
+std::FILE* console_report = stderr;
 
 void console_print(const char* format, ...) {
     va_list args;

@@ -1,9 +1,11 @@
 // Console output of the loader: messages, the echo of the target's output and
-// the progress marks. Unbuffered in use, so each mark shows as it happens.
+// the progress marks on standard output, unbuffered in use so that each mark
+// shows as it happens; the run's own last line on standard error.
 #pragma once
 
 #include <cstdio>
 
-extern std::FILE* console_out; // stdout, unless a test collects the output
+extern std::FILE* console_out;    // stdout, unless a test collects the output
+extern std::FILE* console_report; // stderr, unless a test collects it
 
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));

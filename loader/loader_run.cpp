@@ -2,6 +2,8 @@
 
 #include "loader/console.h"
 #include "loader/monitor.h"
+#include "loader/outcome.h"
+#include "loader/run_files.h"
 #include "loader/serial_io.h"
 #include "loader/sp_sender.h"
 #include "loader/ymodem.h"
@@ -23,6 +25,18 @@ constexpr uint32_t speed_change_pause_ms = 2000;
 constexpr uint32_t burner_start_pause_ms = 1000;
 constexpr uint32_t command_reply_pause_ms = 1000;
 
+// The run goes straight to its closing steps once the user has asked it to
+// stop or the line has failed; notes why.
+bool run_cut_short() {
+    if (port->interrupted())
+        note_failure("interrupted; the monitor and the port were set back to 9600");
+    else if (line_trouble == line_state::lost)
+        note_failure("the line was lost (the device hung up or failed)");
+    else if (line_trouble == line_state::babbling)
+        note_failure("the line sends without pause");
+    return transfer_must_end();
+}
+
 // Sign-on to the end of the image transfer. True when the burner was sent
 // and started and the whole image was taken.
 bool flash_target(const char* burner_name, const char* image_name) {
@@ -30,24 +44,37 @@ bool flash_target(const char* burner_name, const char* image_name) {
     drain_input(nullptr, 0);
     configure_port(38400);
     drain_input(nullptr, 0);
+    if (run_cut_short()) return false;
     port->sleep(speed_change_pause_ms);
     send_command("\n\r");
     wait_for_prompt(prompt_budget);
 
-    if (!get_dls_address(dls_address)) {
+    bool have_address = !run_cut_short() && get_dls_address(dls_address);
+    if (run_cut_short()) return false;
+    if (!have_address) {
         console_print("Error getting download address\n");
+        note_failure("no download address from the monitor");
         return false;
     }
-    if (!ymodem_send_file(burner_name, dls_address)) return false;
+    bool burner_sent = ymodem_send_file(burner_name, dls_address);
+    if (run_cut_short()) return false;
+    if (!burner_sent) {
+        note_failure("the monitor did not take the burner %s", burner_name);
+        return false;
+    }
     port->sleep(burner_start_pause_ms);
     wait_for_prompt(prompt_budget);
 
     send_command("g %x:0\n\r", dls_address);
-    bool started = wait_for_burner_signal() != esc;
-    if (started)
-        sp_send_file(image_name);
-    else
+    uint8_t signal = wait_for_burner_signal();
+    if (run_cut_short()) {
+    } else if (signal == esc) {
+        note_failure("the burner refused to start (ESC)");
         wait_for_prompt(prompt_budget);
+    } else {
+        sp_send_file(image_name);
+        run_cut_short();
+    }
 
     send_command("db %x:0\n\r", dls_address);
     port->sleep(command_reply_pause_ms);
@@ -55,7 +82,7 @@ bool flash_target(const char* burner_name, const char* image_name) {
     send_command("d\n\r");
     port->sleep(command_reply_pause_ms);
     drain_input(nullptr, 0);
-    return started && image_complete;
+    return signal != esc && image_transfer.complete;
 }
 
 // Leaves the monitor and the port at 9600, whatever happened before.
@@ -67,6 +94,13 @@ void restore_line_speed() {
     drain_input(nullptr, 0);
 }
 
+// Before the monitor has answered: nothing was sent to the target.
+int refused(const char* reason) {
+    if (reason != nullptr) note_failure("%s", reason);
+    report_not_flashed();
+    return exit_no_monitor;
+}
+
 } // namespace
 
 int loader_run(int argc, char** argv) {
@@ -75,24 +109,32 @@ int loader_run(int argc, char** argv) {
             console_print("%s", line);
         return exit_no_monitor;
     }
+    line_trouble = line_state::good;
+    image_transfer = {};
+    if (!check_run_files(argv[1], argv[2])) return refused(nullptr);
     if (!port->open(port_name)) {
         console_print("CreateFile failed with error %d.\n", port->last_error());
-        console_print("%s\n", port->open_failure_detail().c_str());
-        return exit_no_monitor;
+        return refused(port->open_failure_detail().c_str());
     }
     console_print("Serial port %s successfully reconfigured.\n"
                   "Power up the target with the A23 jumper installed now\n",
                   port_name);
     if (int result = configure_port(9600); result != 0) {
         console_print("Error configuring serial port: %d\n", result);
-        return exit_no_monitor;
+        return refused("the port could not be set up");
     }
     drain_input(nullptr, 0);
     if (!wait_for_prompt(sign_on_budget)) {
+        if (port->interrupted()) return refused("interrupted before the monitor answered");
         console_print("Timeout waiting for target reset string. Please try again\n");
-        return exit_no_monitor;
+        return refused("no sign-on from the target's monitor");
     }
     bool flashed = flash_target(argv[1], argv[2]);
     restore_line_speed();
-    return flashed ? exit_flashed : exit_not_flashed;
+    if (!flashed) {
+        report_not_flashed();
+        return exit_not_flashed;
+    }
+    report_flashed(argv[2], image_transfer.packets_taken, image_transfer.ms);
+    return exit_flashed;
 }

@@ -2,7 +2,9 @@
 #include "loader/sp_sender.h"
 #include "loader/testing/port_fixture.h"
 
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -13,11 +15,13 @@ const std::string ack = "\x06";
 // burner program started by "g". Replies follow the faults of `behaviour`.
 struct behaviour {
     std::string dls_reply = "dls\r\nDownload address: 7c0\r\n:";
-    size_t refused_frame = SIZE_MAX;  // every write of this frame (0 header) is NAKed
-    std::string burner_signal = ack;  // the burner's answer to "g"
-    uint64_t signal_delay_ms = 100;   // after "g": within the first poll cycle
-    size_t refused_packet = SIZE_MAX; // every write of this packet is NAKed
-    bool fail_speed_change = false;   // the port refuses new line settings after "speed"
+    size_t refused_frame = SIZE_MAX;       // every write of this frame (0 header) is NAKed
+    std::string burner_signal = ack;       // the burner's answer to "g"
+    uint64_t signal_delay_ms = 100;        // after "g": within the first poll cycle
+    size_t refused_packet = SIZE_MAX;      // every write of this packet is NAKed
+    bool fail_speed_change = false;        // the port refuses new line settings after "speed"
+    bool hangup_after_g = false;           // the line fails instead of the burner's signal
+    size_t interrupt_at_packet = SIZE_MAX; // Ctrl+C as this packet (0 first) is written
 };
 
 struct fake_target {
@@ -53,6 +57,7 @@ struct fake_target {
             f.arrive("C");
         } else if (text.starts_with("g ")) {
             mode = burner;
+            if (b.hangup_after_g) return f.arrive_failure(5, b.signal_delay_ms);
             f.arrive(b.burner_signal, b.signal_delay_ms);
         } else if (text.starts_with("db") || text == "d\n\r") {
             f.arrive("\r\n0000: 00 00 00\r\n:");
@@ -75,6 +80,7 @@ struct fake_target {
             return f.arrive(ack);
         }
         if (packets.empty() || packets.back() != packet) packets.push_back(packet);
+        if (packets.size() - 1 == b.interrupt_at_packet) f.interrupt_at_ms = f.now_ms;
         f.arrive(packets.size() - 1 == b.refused_packet ? "\x15" : ack);
     }
 };
@@ -85,11 +91,11 @@ struct run_case {
     int status;
     std::vector<std::string> commands; // after "speed  38", "\n\r", "dls"
     std::string message = "";          // printed somewhere in the run
-    bool burner_file = true;
-    bool image_file = true;
+    std::string report = "";           // the run's last line on standard error, when given
     // When the first image packet is written, in ms after "g"; 0 for no check.
     uint64_t first_packet_from_ms = 0;
     uint64_t first_packet_by_ms = 0;
+    uint64_t ends_by_ms = 0; // the run's virtual time; 0 for no check
 };
 
 // A silent poll cycle after "g": a 200 ms pause and the drain's one empty read.
@@ -118,8 +124,6 @@ TEST_P(loader_runs, commands_and_exit_status) {
     std::string image = counting_bytes(1000);
     std::string burner_path = make_file("BURNER.BIN", burner);
     std::string image_path = make_file("IMAGE.ROM", image);
-    if (!c.burner_file) burner_path += ".missing";
-    if (!c.image_file) image_path += ".missing";
     const char* argv[] = {"vortatrm", burner_path.c_str(), image_path.c_str(), nullptr};
 
     EXPECT_EQ(loader_run(3, const_cast<char**>(argv)), c.status);
@@ -134,8 +138,25 @@ TEST_P(loader_runs, commands_and_exit_status) {
         EXPECT_EQ(fake.line.speed, 9600u) << "port back at 9600";
     }
     EXPECT_NE(console.text().find(c.message), std::string::npos) << console.text();
+    if (!c.report.empty()) {
+        std::string report = console.report();
+        if (size_t at = report.find(image_path); at != std::string::npos)
+            report.replace(at, image_path.size(), "IMAGE.ROM");
+        EXPECT_EQ(report, c.report);
+    }
     if (c.b.burner_signal.starts_with("\x1b") && c.status == exit_not_flashed) {
         EXPECT_TRUE(target.packets.empty());
+    }
+    if (c.b.hangup_after_g || c.b.burner_signal.size() > 1000) {
+        EXPECT_TRUE(target.packets.empty());
+    }
+    if (c.b.interrupt_at_packet != SIZE_MAX) {
+        EXPECT_EQ(target.packets.size(), c.b.interrupt_at_packet + 1) << "stops after the packet";
+        EXPECT_EQ(fake.writes[fake.writes.size() - 4].bytes, std::vector<uint8_t>{0x04})
+            << "the transfer ends with EOT before db, d and the closing sequence";
+    }
+    if (c.ends_by_ms != 0) {
+        EXPECT_LE(fake.now_ms, c.ends_by_ms);
     }
     if (c.first_packet_by_ms != 0) {
         uint64_t g_at = 0, packet_at = 0;
@@ -171,26 +192,27 @@ const std::vector<std::string> burner_only = {"yload 7c0:0\n\r"};
 INSTANTIATE_TEST_SUITE_P(
     cases, loader_runs,
     ::testing::Values(
-        run_case{"whole_run", {}, exit_flashed, full_dialogue, "Download address: 7c0"},
+        run_case{"whole_run",
+                 {},
+                 exit_flashed,
+                 full_dialogue,
+                 "Download address: 7c0",
+                 "flashed IMAGE.ROM: 16 packets in 0:01\n"},
         run_case{
             "dls_reply_without_digits",
             with([](behaviour& b) { b.dls_reply = "dls\r\nDownload address: none\r\n:"; }),
             exit_not_flashed, no_transfer,
             "Unable to convert Vorta dls address:  none\r\n:\nError getting download address\n"},
         run_case{"no_dls_reply", with([](behaviour& b) { b.dls_reply = ""; }), exit_not_flashed,
-                 no_transfer, "Error getting download address\n"},
+                 no_transfer, "Error getting download address\n",
+                 "not flashed: no download address from the monitor\n"},
         run_case{"header_block_refused", with([](behaviour& b) { b.refused_frame = 0; }),
                  exit_not_flashed, burner_only, "Ymodem send_frame retry count exceeded\n"},
         run_case{"last_burner_block_refused", with([](behaviour& b) { b.refused_frame = 3; }),
                  exit_not_flashed, burner_only, "Ymodem send_frame retry count exceeded\n"},
-        run_case{"burner_missing",
-                 {},
-                 exit_not_flashed,
-                 no_transfer,
-                 "Error opening file: process aborted\n",
-                 false},
         run_case{"esc_after_g", with([](behaviour& b) { b.burner_signal = "\x1b"; }),
-                 exit_not_flashed, full_dialogue, ""},
+                 exit_not_flashed, full_dialogue, "",
+                 "not flashed: the burner refused to start (ESC)\n"},
         run_case{"esc_then_ack_in_one_cycle",
                  with([](behaviour& b) { b.burner_signal = "\x1b\x06"; }), exit_not_flashed,
                  full_dialogue, ""},
@@ -232,14 +254,28 @@ INSTANTIATE_TEST_SUITE_P(
                  .first_packet_from_ms = signal_wait_ms + ready_wait_ms - 20,
                  .first_packet_by_ms = signal_wait_ms + ready_wait_ms + 20},
         run_case{"image_packet_refused", with([](behaviour& b) { b.refused_packet = 5; }),
-                 exit_not_flashed, full_dialogue, "R/R/R/R/R/"},
-        run_case{"image_missing",
-                 {},
-                 exit_not_flashed,
-                 full_dialogue,
-                 "Error opening file ",
-                 true,
-                 false},
+                 exit_not_flashed, full_dialogue, "R/R/R/R/R/",
+                 "not flashed: the burner did not take packet 6 in 5 attempts\n"},
+        // A line that fails or sends without pause after "g" ends the wait at
+        // once; the closing steps follow, bounded.
+        run_case{.name = "hangup_during_the_ready_wait",
+                 .b = with([](behaviour& b) { b.hangup_after_g = true; }),
+                 .status = exit_not_flashed,
+                 .commands = full_dialogue,
+                 .report = "not flashed: the line was lost (the device hung up or failed)\n",
+                 .ends_by_ms = 20000},
+        run_case{.name = "burner_babbles",
+                 .b = with([](behaviour& b) { b.burner_signal = std::string(20000, 'x'); }),
+                 .status = exit_not_flashed,
+                 .commands = full_dialogue,
+                 .report = "not flashed: the line sends without pause\n",
+                 .ends_by_ms = 20000},
+        run_case{.name = "interrupted_during_the_image",
+                 .b = with([](behaviour& b) { b.interrupt_at_packet = 2; }),
+                 .status = exit_not_flashed,
+                 .commands = full_dialogue,
+                 .report = "not flashed: interrupted; the monitor and the port were set back "
+                           "to 9600\n"},
         run_case{"speed_change_refused", with([](behaviour& b) { b.fail_speed_change = true; }),
                  exit_flashed, full_dialogue, "SetCommState failed with error 22.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -292,14 +328,16 @@ TEST_F(loader_start, wrong_argument_count_prints_usage_and_leaves_the_port) {
 }
 
 TEST_F(loader_start, failures_before_the_monitor_answers_end_with_status_1) {
-    const char* argv[] = {"vortatrm", "burner", "image", nullptr};
+    std::string burner = make_file("B.BIN", "burner");
+    std::string image = make_file("I.ROM", "image");
+    const char* argv[] = {"vortatrm", burner.c_str(), image.c_str(), nullptr};
     char** args = const_cast<char**>(argv);
     const std::string ready = "Serial port COM1 successfully reconfigured.\n"
                               "Power up the target with the A23 jumper installed now\n";
 
     fake.open_error = 2;
     EXPECT_EQ(loader_run(3, args), exit_no_monitor);
-    EXPECT_EQ(console.text(), "CreateFile failed with error 2.\ndetail of the open failure\n");
+    EXPECT_EQ(console.text(), "CreateFile failed with error 2.\n");
 
     fake_port unconfigurable;
     unconfigurable.get_line_error = 5;
@@ -314,11 +352,94 @@ TEST_F(loader_start, failures_before_the_monitor_answers_end_with_status_1) {
     EXPECT_TRUE(silent.writes.empty());
     EXPECT_GE(silent.now_ms, 29900u);
     EXPECT_LE(silent.now_ms, 30100u);
-    EXPECT_EQ(console.text(),
-              "CreateFile failed with error 2.\ndetail of the open failure\n" + ready +
-                  "GetCommState failed with error 5.\n"
-                  "Error configuring serial port: 2\n" +
-                  ready + "Timeout waiting for target reset string. Please try again\n");
+    EXPECT_EQ(console.text(), "CreateFile failed with error 2.\n" + ready +
+                                  "GetCommState failed with error 5.\n"
+                                  "Error configuring serial port: 2\n" +
+                                  ready +
+                                  "Timeout waiting for target reset string. Please try again\n");
+    EXPECT_EQ(console.report(), "not flashed: detail of the open failure\n"
+                                "not flashed: the port could not be set up\n"
+                                "not flashed: no sign-on from the target's monitor\n");
 }
+
+// Ctrl+C while the loader waits for the sign-on: nothing was sent yet.
+TEST_F(loader_start, interrupted_before_the_monitor_answered_ends_with_status_1) {
+    std::string burner = make_file("B.BIN", "burner");
+    std::string image = make_file("I.ROM", "image");
+    const char* argv[] = {"vortatrm", burner.c_str(), image.c_str(), nullptr};
+    fake.interrupt_at_ms = 5000;
+    EXPECT_EQ(loader_run(3, const_cast<char**>(argv)), exit_no_monitor);
+    EXPECT_TRUE(fake.writes.empty());
+    EXPECT_LE(fake.now_ms, 5020u);
+    EXPECT_EQ(console.report(), "not flashed: interrupted before the monitor answered\n");
+}
+
+struct unfit_case {
+    const char* name;
+    const char* burner; // "file" for a good one, else a kind made in the scratch directory
+    const char* image;
+    std::string message; // on the console; FILE stands for the unfit file's path
+    std::string report;  // the last line, the same way
+};
+
+void PrintTo(const unfit_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class unfit_files : public port_fixture, public ::testing::WithParamInterface<unfit_case> {
+  protected:
+    // A file of the given kind; its path.
+    std::string make(const std::string& kind, const std::string& name) {
+        std::string path = make_file(name, "content");
+        std::filesystem::remove(path);
+        if (kind == "file") return make_file(name, "content");
+        if (kind == "empty") return make_file(name, "");
+        if (kind == "directory") std::filesystem::create_directory(path);
+        if (kind == "fifo") mkfifo(path.c_str(), 0600);
+        if (kind == "long_name") return make_file(std::string(123, 'n'), counting_bytes(1000));
+        return path; // "missing"
+    }
+};
+
+// Both files are checked before the port is opened: the board sees nothing.
+TEST_P(unfit_files, end_the_run_before_the_port_with_status_1) {
+    const unfit_case& c = GetParam();
+    std::string burner = make(c.burner, "BURNER.BIN");
+    std::string image = make(c.image, "IMAGE.ROM");
+    const std::string& unfit = std::string(c.burner) != "file" ? burner : image;
+    const char* argv[] = {"vortatrm", burner.c_str(), image.c_str(), nullptr};
+    EXPECT_EQ(loader_run(3, const_cast<char**>(argv)), exit_no_monitor);
+    EXPECT_FALSE(fake.opened);
+    EXPECT_TRUE(fake.writes.empty());
+    auto named = [&](std::string text) {
+        text.replace(text.find("FILE"), 4, unfit);
+        return text;
+    };
+    EXPECT_EQ(console.text().substr(0, named(c.message).size()), named(c.message));
+    EXPECT_EQ(console.report(), named(c.report));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, unfit_files,
+    ::testing::Values(
+        unfit_case{"missing_burner", "missing", "file",
+                   "Error opening file FILE: process aborted\n",
+                   "not flashed: cannot open FILE: No such file or directory\n"},
+        unfit_case{"missing_image", "file", "missing", "Error opening file FILE: process aborted\n",
+                   "not flashed: cannot open FILE: No such file or directory\n"},
+        unfit_case{"directory_as_burner", "directory", "file",
+                   "Error: FILE is not a regular file: process aborted\n",
+                   "not flashed: FILE is not a regular file\n"},
+        unfit_case{"fifo_as_image", "file", "fifo",
+                   "Error: FILE is not a regular file: process aborted\n",
+                   "not flashed: FILE is not a regular file\n"},
+        unfit_case{"empty_image", "file", "empty",
+                   "Error: image file FILE is empty: process aborted\n",
+                   "not flashed: the image FILE is empty\n"},
+        unfit_case{
+            "burner_name_too_long_for_the_header", "long_name", "file",
+            "Error: burner file name FILE is too long for the Ymodem header block",
+            "not flashed: the burner's name FILE is too long for the Ymodem header block\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

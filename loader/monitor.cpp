@@ -46,13 +46,18 @@ bool get_dls_address(uint32_t& address) {
 }
 
 uint8_t wait_for_burner_signal() {
-    for (int cycle = 0; cycle < burner_poll_cycles; ++cycle) {
+    int32_t total = 0;
+    for (int cycle = 0; cycle < burner_poll_cycles && !transfer_must_end(); ++cycle) {
         port->sleep(burner_poll_pause_ms);
         int32_t received = drain_input(line_buffer, line_buffer_size);
         for (int32_t i = 0; i < received; ++i) {
             uint8_t byte = static_cast<uint8_t>(line_buffer[i]);
             if (is_burner_signal(byte)) return byte;
         }
+        // Each drain stops at the buffer's capacity: a stream without pause
+        // is caught by the total instead.
+        total += received;
+        if (total >= drain_byte_limit) mark_babbling();
     }
     return 0;
 }

@@ -240,12 +240,18 @@ std::string posix_device_path(const char* port_name) {
 }
 
 std::string describe_open_failure(const std::string& path, int error) {
-    std::string text = "Cannot open " + path + ": " + std::strerror(error);
+    // A regular file, /dev/null or a FIFO opens but takes no terminal settings.
+    if (error == ENOTTY) return "cannot open " + path + ": not a serial port";
+    std::string text = "cannot open " + path + ": " + std::strerror(error);
     if (error == EACCES || error == EPERM) {
+        // Joining the device's group helps only when that group may read and write it.
         struct stat st;
-        const group* owner = ::stat(path.c_str(), &st) == 0 ? getgrgid(st.st_gid) : nullptr;
-        text += " (the user is not in the device's group";
-        text += owner != nullptr ? std::string(" ") + owner->gr_name + ")" : ")";
+        const group* owner = nullptr;
+        if (::stat(path.c_str(), &st) == 0 &&
+            (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP))
+            owner = getgrgid(st.st_gid);
+        if (owner != nullptr)
+            text += std::string(" (the user is not in the device's group ") + owner->gr_name + ")";
     } else if (error == EBUSY) {
         text += " (another program holds the port)";
     } else if (error == ENOENT) {

@@ -12,5 +12,5 @@ std::unique_ptr<serial_port> make_posix_port();
 
 std::string posix_device_path(const char* port_name);
 
-// "Cannot open PATH: REASON", with a hint for the common causes.
+// "cannot open PATH: REASON", with a hint for the common causes.
 std::string describe_open_failure(const std::string& path, int error);

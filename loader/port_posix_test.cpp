@@ -119,7 +119,7 @@ TEST_F(posix_port_on_pty, a_second_open_is_refused_as_busy) {
     auto second = make_posix_port();
     EXPECT_FALSE(second->open("COM1"));
     EXPECT_EQ(second->last_error(), EBUSY);
-    EXPECT_EQ(second->open_failure_detail(), "Cannot open " + device + ": " + std::strerror(EBUSY) +
+    EXPECT_EQ(second->open_failure_detail(), "cannot open " + device + ": " + std::strerror(EBUSY) +
                                                  " (another program holds the port)");
 }
 
@@ -181,18 +181,42 @@ TEST(posix_open_failure, names_the_device_and_the_likely_cause) {
     ASSERT_EQ(stat(path, &st), 0);
     const group* owner = getgrgid(st.st_gid);
     ASSERT_NE(owner, nullptr);
+    const std::string group_hint =
+        std::string(" (the user is not in the device's group ") + owner->gr_name + ")";
     struct {
         int error;
+        mode_t mode;
         std::string hint;
     } const cases[] = {
-        {EACCES, std::string(" (the user is not in the device's group ") + owner->gr_name + ")"},
-        {EBUSY, " (another program holds the port)"},
-        {ENOENT, " (set VORTATRM_COM1 to the serial device, e.g. /dev/ttyUSB0)"},
-        {EIO, ""},
+        {EACCES, 0660, group_hint},
+        {EACCES, 0640, ""}, // the group may not write: joining it would not help
+        {EACCES, 0600, ""},
+        {EBUSY, 0660, " (another program holds the port)"},
+        {ENOENT, 0660, " (set VORTATRM_COM1 to the serial device, e.g. /dev/ttyUSB0)"},
+        {EIO, 0660, ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        ASSERT_EQ(chmod(path, c.mode), 0);
         EXPECT_EQ(describe_open_failure(path, c.error),
-                  std::string("Cannot open ") + path + ": " + std::strerror(c.error) + c.hint);
+                  std::string("cannot open ") + path + ": " + std::strerror(c.error) + c.hint)
+            << std::oct << c.mode;
+    }
+    unlink(path);
+}
+
+TEST(posix_open_failure, a_file_that_is_no_terminal_is_not_a_serial_port) {
+    char path[] = "/tmp/loader-device.XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const char* device : {static_cast<const char*>(path), "/dev/null"}) {
+        setenv("VORTATRM_COM1", device, 1);
+        auto port = make_posix_port();
+        EXPECT_FALSE(port->open("COM1"));
+        EXPECT_EQ(port->open_failure_detail(),
+                  std::string("cannot open ") + device + ": not a serial port");
+    }
+    unsetenv("VORTATRM_COM1");
     unlink(path);
 }
 

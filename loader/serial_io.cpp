@@ -7,13 +7,24 @@
 
 serial_port* port = nullptr;
 char line_buffer[line_buffer_size];
+line_state line_trouble = line_state::good;
+
+void mark_babbling() {
+    if (line_trouble == line_state::good) line_trouble = line_state::babbling;
+}
+
+bool transfer_must_end() {
+    return port->interrupted() || line_trouble != line_state::good;
+}
 
 read_result read_byte(uint8_t& byte) {
     size_t got = 0;
     bool ok = port->read(&byte, 1, got);
     if (got == 1) return read_result::byte;
     if (ok) return read_result::empty;
-    return port->last_error_is_aborted() ? read_result::aborted : read_result::failed;
+    if (port->last_error_is_aborted()) return read_result::aborted;
+    line_trouble = line_state::lost;
+    return read_result::failed;
 }
 
 int configure_port(uint32_t speed) {
@@ -36,8 +47,8 @@ int configure_port(uint32_t speed) {
         console_print("Error: GetCommTimeouts reported error number %d.\n", port->last_error());
         return 4;
     }
-    timeouts.read_interval = 10;         // ms between two bytes
-    timeouts.read_total_multiplier = 10; // ms per byte asked for: one byte, one 10 ms wait
+    timeouts.read_interval = read_timeout_ms;         // between two bytes
+    timeouts.read_total_multiplier = read_timeout_ms; // per byte asked for: one byte, one wait
     if (!port->set_timeouts(timeouts)) {
         console_print("Error: SetCommTimeouts reported error number %d.\n", port->last_error());
         return 5;
@@ -48,6 +59,7 @@ int configure_port(uint32_t speed) {
 int32_t drain_input(char* buffer, size_t capacity) {
     int32_t count = 0;
     size_t stored = 0;
+    const uint64_t start = port->clock_ms();
     uint8_t byte;
     while (read_byte(byte) == read_result::byte) {
         console_print("%c", byte);
@@ -56,30 +68,40 @@ int32_t drain_input(char* buffer, size_t capacity) {
             buffer[stored++] = static_cast<char>(byte);
             if (stored == capacity) break;
         }
+        if (count >= drain_byte_limit || port->clock_ms() - start >= drain_time_limit_ms) {
+            mark_babbling();
+            break;
+        }
     }
     return count;
 }
 
 bool wait_for_prompt(int budget) {
     int remaining = budget;
-    bool sending = false;
     long bytes = 0;
+    uint64_t deadline = 0; // once the monitor has begun to send
     uint8_t byte;
-    for (;;) {
-        if (read_byte(byte) != read_result::byte) {
-            if (--remaining <= 0) return false;
-            continue;
+    while (!transfer_must_end()) {
+        read_result result = read_byte(byte);
+        if (result == read_result::failed) return false;
+        if (result == read_result::byte) {
+            console_print("%c", byte);
+            if (byte == prompt_char) return true;
+            // The monitor has begun: it has as long again as the budget's
+            // silence to finish, so a monitor that stops before its prompt
+            // cannot hold us.
+            if (bytes++ == 0)
+                deadline = port->clock_ms() + static_cast<uint64_t>(budget) * read_timeout_ms;
+            if (bytes >= prompt_byte_limit) {
+                mark_babbling();
+                return false;
+            }
+        } else if (bytes == 0 && --remaining <= 0) {
+            return false;
         }
-        console_print("%c", byte);
-        if (byte == prompt_char) return true;
-        if (!sending) {
-            // The monitor has begun: it gets a fresh allowance of silence,
-            // so a monitor that stops before its prompt cannot hold us.
-            sending = true;
-            remaining = budget;
-        }
-        if (++bytes >= prompt_byte_limit) return false;
+        if (bytes > 0 && port->clock_ms() >= deadline) return false;
     }
+    return false;
 }
 
 void send_command(const char* format, ...) {

@@ -72,6 +72,40 @@ TEST_F(serial_io, drain_delivers_null_bytes_and_stops_on_a_failed_read) {
     EXPECT_EQ(std::string(buffer, 3), std::string("a\0b", 3));
 }
 
+// A line that sends without pause: a drain stops at its byte or time bound.
+TEST_F(serial_io, drain_is_bounded_by_bytes_and_time_on_a_babbling_line) {
+    fake.arrive(std::string(drain_byte_limit + 1000, 'x'));
+    EXPECT_EQ(drain_input(nullptr, 0), drain_byte_limit);
+    EXPECT_EQ(line_trouble, line_state::babbling);
+
+    fake_port trickle; // a byte every 5 ms: never a gap of one read time-out
+    trickle.timeouts = fake.timeouts;
+    port = &trickle;
+    for (uint64_t at = 0; at < 10000; at += 5)
+        trickle.arrive("y", at);
+    int32_t count = drain_input(nullptr, 0);
+    EXPECT_LT(count, drain_byte_limit);
+    EXPECT_GE(trickle.now_ms, drain_time_limit_ms);
+    EXPECT_LE(trickle.now_ms, drain_time_limit_ms + 10);
+}
+
+// A hang-up or a Ctrl+C ends the wait at the next read, whatever its budget.
+TEST_F(serial_io, wait_for_prompt_ends_at_once_on_a_failed_read_or_an_interrupt) {
+    fake.arrive("Mon", 100);
+    fake.arrive_failure(5, 200);
+    EXPECT_FALSE(wait_for_prompt(3000));
+    EXPECT_LE(fake.now_ms, 210u);
+    EXPECT_EQ(line_trouble, line_state::lost);
+
+    fake_port quiet;
+    quiet.timeouts = fake.timeouts;
+    quiet.interrupt_at_ms = 500;
+    port = &quiet;
+    line_trouble = line_state::good;
+    EXPECT_FALSE(wait_for_prompt(3000));
+    EXPECT_LE(quiet.now_ms, 510u);
+}
+
 struct prompt_case {
     const char* name;
     std::string input; // arrives at arrival_ms, then silence

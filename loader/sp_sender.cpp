@@ -1,13 +1,14 @@
 #include "loader/sp_sender.h"
 
 #include "loader/console.h"
+#include "loader/outcome.h"
 #include "loader/serial_io.h"
 #include "loader/ymodem.h"
 
 #include <cstring>
 
 int32_t mycount = 0;
-bool image_complete = false;
+image_transfer_record image_transfer;
 
 namespace {
 
@@ -21,7 +22,7 @@ enum class reply { taken, again, cancelled, failed };
 
 void wait_for_ready() {
     uint8_t byte;
-    for (int reads = 0; reads < ready_reads; ++reads)
+    for (int reads = 0; reads < ready_reads && !transfer_must_end(); ++reads)
         if (read_byte(byte) == read_result::byte && byte == ack) return;
 }
 
@@ -38,6 +39,8 @@ reply await_reply() {
         if (result == read_result::failed) {
             console_print("send_sp_packet:a: ReadFile Failed error = %ld\n",
                           static_cast<long>(port->last_error()));
+            note_failure("the line failed at packet %d (error %d)",
+                         image_transfer.packets_taken + 1, port->last_error());
             return reply::failed;
         }
         if (result == read_result::empty) {
@@ -54,6 +57,7 @@ reply await_reply() {
         }
         if (byte == esc) {
             console_print("|");
+            note_failure("the burner refused packet %d (ESC)", image_transfer.packets_taken + 1);
             drain_input(nullptr, 0);
             return reply::cancelled;
         }
@@ -63,6 +67,7 @@ reply await_reply() {
     }
     console_print("\nsend_sp_packet:b: ReadFile Failed error = %ld mycount=%d\n",
                   static_cast<long>(port->last_error()), mycount);
+    note_failure("the burner did not answer packet %d", image_transfer.packets_taken + 1);
     return reply::failed;
 }
 
@@ -81,10 +86,13 @@ int send_sp_packet(sp_packet& packet) {
         if (!port->write(packet.data(), packet.size(), written)) {
             console_print("send_sp_packet: WriteFile Failed error = %ld\n",
                           static_cast<long>(port->last_error()));
+            note_failure("packet %d could not be written (error %d)",
+                         image_transfer.packets_taken + 1, port->last_error());
             return 0;
         }
         if (written < packet.size()) {
             console_print("Error writing simple file packet frame\n");
+            note_failure("packet %d could not be written whole", image_transfer.packets_taken + 1);
             return 0;
         }
         switch (await_reply()) {
@@ -98,14 +106,17 @@ int send_sp_packet(sp_packet& packet) {
             break;
         }
     }
+    note_failure("the burner did not take packet %d in %d attempts",
+                 image_transfer.packets_taken + 1, packet_attempts);
     return 0;
 }
 
 int sp_send_file(const char* name) {
-    image_complete = false;
+    image_transfer = {};
     std::FILE* file = std::fopen(name, "rb");
     if (file == nullptr) {
         console_print("Error opening file %s: process aborted\n", name);
+        note_failure("cannot open %s", name);
         return 1;
     }
     int result = sp_send_stream(file, name);
@@ -114,29 +125,34 @@ int sp_send_file(const char* name) {
 }
 
 int sp_send_stream(std::FILE* file, const char* name) {
-    image_complete = false;
+    image_transfer = {};
+    const uint64_t start = port->clock_ms();
     sequence_number = 0;
     wait_for_ready();
     console_print("\n");
     sp_packet packet;
     uint8_t* data = packet.data() + sp_data_offset;
-    for (;;) {
+    // Stops at a packet boundary when the user asks to or the line has failed.
+    while (!transfer_must_end()) {
         size_t got = std::fread(data, 1, sp_data_size, file);
         // After a read error the transfer ends as at the file's end, but
         // without the packet: its bytes were not all read.
         if (got < sp_data_size && std::ferror(file)) {
             console_print("Error reading file %s\n", name);
+            note_failure("cannot read %s", name);
             break;
         }
         if (got == 0) {
-            image_complete = true;
+            image_transfer.complete = true;
             break;
         }
         std::memset(data + got, 0, sp_data_size - got);
         int result = send_sp_packet(packet);
         if (result == -1) return 0;
         if (result == 0) break;
+        ++image_transfer.packets_taken;
     }
     send_eot();
+    image_transfer.ms = port->clock_ms() - start;
     return 0;
 }

@@ -50,7 +50,7 @@ TEST_F(simple_packets, whole_images_are_zero_padded_numbered_and_checksummed) {
         std::string path = make_file("image" + std::to_string(size), content);
 
         EXPECT_EQ(sp_send_file(path.c_str()), 0);
-        EXPECT_TRUE(image_complete);
+        EXPECT_TRUE(image_transfer.complete);
         size_t packets = (size + 63) / 64;
         ASSERT_EQ(target.packets.size(), packets);
         EXPECT_EQ(target.data(), content + std::string(packets * 64 - size, '\0'));
@@ -181,7 +181,7 @@ TEST_P(sp_endings, a_failed_packet_ends_the_transfer) {
     target.attach(fake);
     std::string path = make_file("image", counting_bytes(64 * 5));
     EXPECT_EQ(sp_send_file(path.c_str()), 0);
-    EXPECT_FALSE(image_complete);
+    EXPECT_FALSE(image_transfer.complete);
     EXPECT_EQ(target.packets.size(), c.packets);
     EXPECT_EQ(target.eots, c.eots);
 }
@@ -207,7 +207,7 @@ TEST_F(simple_packets, transfer_starts_without_the_ready_ack_after_about_a_secon
 
 TEST_F(simple_packets, unopenable_image_sends_nothing) {
     EXPECT_EQ(sp_send_file("/nonexistent/image"), 1);
-    EXPECT_FALSE(image_complete);
+    EXPECT_FALSE(image_transfer.complete);
     EXPECT_TRUE(fake.writes.empty());
     EXPECT_EQ(console.text(), "Error opening file /nonexistent/image: process aborted\n");
 }
@@ -219,7 +219,7 @@ TEST_F(simple_packets, read_error_sends_no_packet_of_unread_bytes_and_ends_with_
     std::FILE* image = open_failing_stream(source);
     EXPECT_EQ(sp_send_stream(image, "image.bin"), 0);
     std::fclose(image);
-    EXPECT_FALSE(image_complete);
+    EXPECT_FALSE(image_transfer.complete);
     ASSERT_EQ(target.packets.size(), 1u);
     EXPECT_EQ(target.data(), std::string(64, 'd'));
     EXPECT_EQ(target.eots, 1);

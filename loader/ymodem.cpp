@@ -43,6 +43,7 @@ bool write_frame(const ymodem_frame& frame) {
 int send_data_blocks(ymodem_frame& frame, std::FILE* file, const char* name) {
     uint8_t* data = frame.data() + ymodem_data_offset;
     for (;;) {
+        if (transfer_must_end()) return 0;
         ++sequence_number;
         number_frame(frame, sequence_number);
         size_t got = std::fread(data, 1, ymodem_block_size, file);
@@ -73,6 +74,15 @@ bool build_header_block(ymodem_frame& frame, const char* name, long size) {
     return true;
 }
 
+bool burner_name_fits(const char* name, long size) {
+    ymodem_frame frame;
+    if (build_header_block(frame, name, size)) return true;
+    console_print("Error: burner file name %s is too long for the Ymodem header block "
+                  "(name, size and two NULs must fit in %zu bytes); nothing sent\n",
+                  name, ymodem_block_size);
+    return false;
+}
+
 int ymodem_send_file(const char* name, uint32_t address) {
     std::FILE* file = std::fopen(name, "rb");
     if (file == nullptr) {
@@ -88,20 +98,18 @@ int ymodem_send_stream(std::FILE* file, const char* name, uint32_t address) {
     std::fseek(file, 0, SEEK_SET);
 
     ymodem_frame frame;
-    if (!build_header_block(frame, name, size)) {
-        console_print("Error: burner file name %s is too long for the Ymodem header block "
-                      "(name, size and two NULs must fit in %zu bytes); nothing sent\n",
-                      name, ymodem_block_size);
+    if (!burner_name_fits(name, size)) {
         std::fclose(file);
         return 0;
     }
+    build_header_block(frame, name, size);
     send_command("yload %x:0\n\r", address);
     port->sleep(yload_pause_ms);
     drain_input(nullptr, 0);
 
     sequence_number = 0;
     int result = 0;
-    if (send_frame(frame)) result = send_data_blocks(frame, file, name);
+    if (!transfer_must_end() && send_frame(frame)) result = send_data_blocks(frame, file, name);
 
     send_eot();
     drain_input(nullptr, 0);

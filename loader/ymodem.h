@@ -30,6 +30,9 @@ int ymodem_send_stream(std::FILE* file, const char* name, uint32_t address);
 // in the 128 data bytes; the frame is then left as it was.
 bool build_header_block(ymodem_frame& frame, const char* name, long size);
 
+// Whether build_header_block would take the name; prints why not when not.
+bool burner_name_fits(const char* name, long size);
+
 // Fills in the CRC and sends the frame, at most five times. Non-zero on ACK.
 int send_frame(ymodem_frame& frame);
 void compute_frame_crc(ymodem_frame& frame);

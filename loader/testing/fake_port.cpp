@@ -89,17 +89,24 @@ std::string fake_port::sent() const {
     return all;
 }
 
-console_capture::console_capture() : stream_(open_memstream(&data_, &size_)) {
-    console_out = stream_;
+console_capture::memory_stream::memory_stream() : stream(open_memstream(&data, &size)) {}
+
+console_capture::memory_stream::~memory_stream() {
+    std::fclose(stream);
+    std::free(data);
+}
+
+std::string console_capture::memory_stream::text() {
+    std::fflush(stream);
+    return std::string(data, size);
+}
+
+console_capture::console_capture() {
+    console_out = out_.stream;
+    console_report = report_.stream;
 }
 
 console_capture::~console_capture() {
     console_out = stdout;
-    std::fclose(stream_);
-    std::free(data_);
-}
-
-std::string console_capture::text() {
-    std::fflush(stream_);
-    return std::string(data_, size_);
+    console_report = stderr;
 }

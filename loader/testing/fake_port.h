@@ -77,17 +77,25 @@ class fake_port final : public serial_port {
     int error_ = 0;
 };
 
-// Collects what the loader prints while it lives.
+// Collects what the loader prints while it lives: the console stream and the
+// run's last line(s) on standard error.
 class console_capture {
   public:
     console_capture();
     ~console_capture();
     console_capture(const console_capture&) = delete;
     console_capture& operator=(const console_capture&) = delete;
-    std::string text();
+    std::string text() { return out_.text(); }
+    std::string report() { return report_.text(); }
 
   private:
-    char* data_ = nullptr;
-    size_t size_ = 0;
-    std::FILE* stream_;
+    struct memory_stream {
+        memory_stream();
+        ~memory_stream();
+        std::string text();
+        char* data = nullptr;
+        size_t size = 0;
+        std::FILE* stream;
+    };
+    memory_stream out_, report_;
 };

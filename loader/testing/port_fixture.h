@@ -18,6 +18,7 @@ struct port_fixture : ::testing::Test {
     port_fixture() {
         fake.timeouts = {10, 10, 0, 0, 0};
         port = &fake;
+        line_trouble = line_state::good;
     }
     ~port_fixture() override {
         port = nullptr;

@@ -9,7 +9,8 @@
 # Checks are ';'-separated: "s N" exit status, "c TEXT" / "nc TEXT" console
 # shows / does not show TEXT (printf %b escapes), "k KEY=VALUE" board summary,
 # "ok" the whole transfer arrived and status 0, "usage" the usage text only and
-# the port never opened, "no_cmd WORD" the monitor never got that command,
+# the port never opened, "untouched" status 1 with the port never opened and
+# no byte on the line ("dir:NAME" in the arguments is a directory NAME), "no_cmd WORD" the monitor never got that command,
 # "log TEXT" / "nolog TEXT" the board's log, "within A B" run time in seconds.
 # Rows whose loader got past the sign-on also check the closing 9600 sequence
 # and the port at 9600, unless the line was hung up ("hangup" in the checks).
@@ -23,12 +24,15 @@ signon_with_colons        | --signon \r\nMonitor: v2.1 built 12:30:05\r\n: | -  
 dls_mixed_case_address    | --dls-reply \r\nDownload address: 1A2b\r\n  | -                 | 1000  | 200   | ok; k yload_arg=1a2b:0; k g_arg=1a2b:0; k db_arg=1a2b:0
 dls_without_digits        | --dls-reply \r\nDownload address: ???\r\n   | -                 | 1000  | 200   | s 2; c Unable to convert Vorta dls address:  ???\r\n; c Error getting download address\n; no_cmd yload; no_cmd g
 name_filling_the_header   |                                        | name:122 img.bin       | 1000  | 200   | s 0; k header_layout_ok=1; k burner_size=1000
-name_too_long_for_header  |                                        | name:123 img.bin       | 1000  | 200   | s 2; c is too long; no_cmd yload; no_cmd g
+name_too_long_for_header  |                                        | name:123 img.bin       | 1000  | 200   | untouched; c is too long for the Ymodem header block
+burner_missing            |                                        | missing.bin img.bin    | 1000  | 200   | untouched; c Error opening file missing.bin: process aborted\n
+burner_a_directory        |                                        | dir:burdir img.bin     | 1000  | 200   | untouched; c Error: burdir is not a regular file: process aborted\n
+image_dev_null            |                                        | bur.bin /dev/null      | 1000  | 200   | untouched; c Error: /dev/null is not a regular file: process aborted\n
 burner_empty              |                                        | -                      | 0     | 200   | ok; k burner_blocks=1
 burner_128                |                                        | -                      | 128   | 200   | ok; k burner_blocks=2
 burner_129                |                                        | -                      | 129   | 200   | ok; k burner_blocks=2
 numbers_wrap              |                                        | -                      | 32768 | 16448 | ok; k burner_blocks=257; k packets_taken=257
-image_empty               |                                        | -                      | 1000  | 0     | ok; k image_bytes=0; log phase burner eot
+image_empty               |                                        | -                      | 1000  | 0     | untouched; c Error: image file img.bin is empty: process aborted\n
 image_64                  |                                        | -                      | 1000  | 64    | ok; k packets_taken=1
 image_65                  |                                        | -                      | 1000  | 65    | ok; k packets_taken=2
 frame_nak_then_ack        | --frame 2:nak                          | -                      | 1000  | 200   | ok; c C*C*/**
@@ -79,6 +83,9 @@ for i in "${!loader_args[@]}"; do
     if [[ "${loader_args[i]}" == name:* ]]; then
         loader_args[i]=$(printf 'n%.0s' $(seq "${loader_args[i]#name:}"))
         cp "$work/bur.bin" "$work/${loader_args[i]}"
+    elif [[ "${loader_args[i]}" == dir:* ]]; then
+        loader_args[i]=${loader_args[i]#dir:}
+        mkdir "$work/${loader_args[i]}"
     fi
 done
 make_file img.bin "$(trim "$image")"
@@ -109,6 +116,10 @@ for item in "${items[@]}"; do
             expect_status 0
             expect_burner_received bur.bin
             expect_image_received img.bin ;;
+        untouched)
+            expect_status 1
+            expect_no_log 'loader port raw'
+            [ ! -s "$work/out/transcript.bin" ] || fail "the loader sent $(od -c "$work/out/transcript.bin" | head -3)" ;;
         usage)
             expect_status 1
             expect_console 'Proper command for invoking this application is:\n\n   vortatrm bur_pgm_name bios_filename\n\nbur_pgm_name must identify the file (with extension) for\n   Vorta BUR application for programming your flash\nbios_filename must identify the file to be burnt into the flash\n'
