@@ -29,7 +29,7 @@ constexpr uint32_t command_reply_pause_ms = 1000;
 // stop or the line has failed; notes why.
 bool run_cut_short() {
     if (port->interrupted())
-        note_failure("interrupted; the monitor and the port were set back to 9600");
+        note_failure("interrupted (the monitor and the port were set back to 9600)");
     else if (line_trouble == line_state::lost)
         note_failure("the line was lost (the device hung up or failed)");
     else if (line_trouble == line_state::babbling)

@@ -274,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .b = with([](behaviour& b) { b.interrupt_at_packet = 2; }),
                  .status = exit_not_flashed,
                  .commands = full_dialogue,
-                 .report = "not flashed: interrupted; the monitor and the port were set back "
-                           "to 9600\n"},
+                 .report = "not flashed: interrupted (the monitor and the port were set back "
+                           "to 9600)\n"},
         run_case{"speed_change_refused", with([](behaviour& b) { b.fail_speed_change = true; }),
                  exit_flashed, full_dialogue, "SetCommState failed with error 22.\n"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -4,9 +4,9 @@
 // refuses further opens of the device and flock keeps out every process that
 // locks it, root included. termios cannot time 10 ms (VTIME counts tenths of
 // seconds), so reads wait in poll for the time-outs the loader sets.
-// SIGINT and SIGTERM are watched from the first open on: the first one sets a
-// flag the loader reads, and puts both signals back to their default action,
-// so that a second one ends the process at once.
+// SIGINT and SIGTERM are watched from the first open on (unless ignored): the
+// first one sets a flag the loader reads, and puts both signals back to their
+// default action, so that a second one ends the process at once.
 #include "loader/port_posix.h"
 
 #include "loader/port.h"
@@ -67,8 +67,13 @@ void watch_stop_signals() {
     sigemptyset(&action.sa_mask);
     for (int s : stop_signals)
         sigaddset(&action.sa_mask, s);
-    for (int s : stop_signals)
-        sigaction(s, &action, nullptr);
+    // A signal the loader was started ignoring (nohup, a background job of a
+    // script) stays ignored.
+    for (int s : stop_signals) {
+        struct sigaction previous {};
+        if (sigaction(s, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction(s, &action, nullptr);
+    }
 }
 
 class posix_port final : public serial_port {

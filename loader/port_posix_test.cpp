@@ -145,6 +145,8 @@ TEST_F(posix_port_on_pty, a_read_interrupted_by_a_signal_is_aborted) {
 TEST_F(posix_port_on_pty, a_first_stop_signal_is_recorded_and_a_second_one_ends_the_process) {
     EXPECT_EXIT(
         {
+            signal(SIGINT, SIG_DFL); // as from a terminal, whatever ran the tests
+            signal(SIGTERM, SIG_DFL);
             auto port = open_port();
             if (port->interrupted()) _exit(3);
             raise(SIGINT);

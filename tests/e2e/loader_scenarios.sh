@@ -7,7 +7,8 @@
 # "bur.bin img.bin", "none" for none; "name:N" is a copy of the burner under a
 # name of N characters) | burner size | image size | checks.
 # Checks are ';'-separated: "s N" exit status, "c TEXT" / "nc TEXT" console
-# shows / does not show TEXT (printf %b escapes), "k KEY=VALUE" board summary,
+# shows / does not show TEXT (printf %b escapes), "e TEXT" standard error ends
+# with the line TEXT, "k KEY=VALUE" board summary,
 # "ok" the whole transfer arrived and status 0, "usage" the usage text only and
 # the port never opened, "untouched" status 1 with the port never opened and
 # no byte on the line ("dir:NAME" in the arguments is a directory NAME), "no_cmd WORD" the monitor never got that command,
@@ -49,6 +50,11 @@ packet_silence            | --silent-from 3                        | -          
 ready_x_ack_esc           | --ready x\x06\x1b                      | -                      | 1000  | 200   | ok
 ready_esc_ack             | --ready \x1b\x06                       | -                      | 1000  | 200   | s 2; nc R*; k packets_taken=; nolog phase packets
 hangup_in_ymodem          | --frame 3:hangup                       | -                      | 1000  | 200   | s 2; hangup; within 0 30; c C*C**send_frame:: ReadFile Failed error = 5\n; c send_frame: WriteFile Failed\n; c Error sending final null pkt 0\n; c GetCommState failed with error 5.\n; no_cmd g
+babble_after_signon       | --babble-after signon                  | -                      | 1000  | 200   | s 2; within 0 20; e not flashed: the line sends without pause\n; no_cmd dls
+babble_after_speed        | --babble-after speed                   | -                      | 1000  | 200   | s 2; within 0 20; e not flashed: the line sends without pause\n; no_cmd dls
+babble_after_g            | --babble-after g                       | -                      | 1000  | 200   | s 2; within 0 25; e not flashed: the line sends without pause\n; k packets_taken=
+hangup_in_ready_wait      | --burner-hangup                        | -                      | 1000  | 200   | s 2; hangup; within 0 15; e not flashed: the line was lost (the device hung up or failed)\n; k packets_taken=
+interrupted_in_image      | --interrupt-at-packet 3                | -                      | 1000  | 6400  | s 2; e not flashed: interrupted (the monitor and the port were set back to 9600)\n; log phase burner eot; nc Timeout
 hangup_in_packets         | --packet 3:hangup                      | -                      | 1000  | 200   | s 2; hangup; within 0 30; c R*R*Rsend_sp_packet:a: ReadFile Failed error = 5\n; c GetCommState failed with error 5.\n
 EOF
 )
@@ -104,6 +110,8 @@ for item in "${items[@]}"; do
         s) expect_status "$value" ;;
         c) expect_console "$value" ;;
         nc) expect_no_console "$value" ;;
+        e) [ "$(tail -n 1 "$work/stderr.txt")" = "$(printf '%b' "${value%\\n}")" ] ||
+            fail "standard error ends \"$(tail -n 1 "$work/stderr.txt")\", expected \"$value\"" ;;
         k) expect_summary "${value%%=*}" "${value#*=}" ;;
         log) expect_log "$value" ;;
         nolog) expect_no_log "$value" ;;

@@ -48,7 +48,10 @@ struct Options {
     std::map<int, ReplyScript> packet_faults; // by packet number, 1 = first
     int silent_from_packet = 0;               // 0: never
     bool nak_first_eot = false;
-    std::string rb_dir; // non-empty: the "yload" transfer goes to lrzsz rb run there
+    std::string babble_after; // after this command ("signon" for the sign-on): noise without pause
+    bool burner_hangup = false;  // the burner hangs the line up instead of its ready burst
+    int interrupt_at_packet = 0; // SIGINT to the loader as this packet arrives; 0: never
+    std::string rb_dir;          // non-empty: the "yload" transfer goes to lrzsz rb run there
     double timeout_s = 600;
     std::vector<std::string> loader_argv; // empty: print the line's path and wait
 };
@@ -77,6 +80,8 @@ void line_send(const std::string& bytes);
 double line_send_byte(uint8_t b);   // returns when the byte is all on the loader's side
 extern double delivered_byte_start; // when the byte being handed on began to arrive
 void line_hangup();
+// From now on the board sends noise without pause (no ':', ACK, NAK or ESC in it).
+void line_babble();
 // Waits until input arrives or `deadline`, reads it and queues it for delivery.
 void line_poll(double deadline);
 // Hands each byte whose paced arrival time has come to the active role;
@@ -88,6 +93,7 @@ bool line_idle(); // nothing queued in either direction
 
 // --- run.cpp: the event loop and the active role ---
 int run_board(); // the board's exit status: the loader's, 124 if stopped, 125 on set-up failure
+void signal_loader(int signal); // when the board started the loader
 enum class Mode { off, monitor, ymodem, bridge, burner, hung };
 extern Mode mode;
 void set_mode(Mode m);

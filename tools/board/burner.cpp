@@ -7,6 +7,8 @@
 // first EOT is answered with ACK, the image is kept and the monitor resumes.
 #include "tools/board/board.h"
 
+#include <csignal>
+
 namespace board {
 
 namespace {
@@ -42,6 +44,11 @@ void back_to_monitor() {
 
 void send_ready_burst() {
     ready_sent = true;
+    if (options.burner_hangup) {
+        log_event("burner: hangs the line up instead of its ready burst");
+        line_hangup();
+        return;
+    }
     line_send(options.ready);
     for (char c : options.ready) {
         uint8_t b = static_cast<uint8_t>(c);
@@ -98,6 +105,7 @@ void take_packet() {
         return (void)bad_packet("unexpected serial");
     image.insert(image.end(), &packet[2], &packet[2 + data_size]);
     last_serial = serial;
+    if (number == options.interrupt_at_packet) signal_loader(SIGINT);
     packet_number++;
     summary_set("packets_taken", packet_number - 1);
     summary_set_seconds("packet_stage_s", answer(ACK) - stage_start);

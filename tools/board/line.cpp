@@ -54,6 +54,8 @@ int slave_fd = -1;                     // held open so the line stays up while t
 bool port_raw = false;
 double answering_at = -1; // arrival time of the byte being handed on
 long garbled = 0;
+bool babbling = false;
+constexpr size_t babble_queue = 512; // noise kept queued ahead of the line
 
 // Once the loader holds the port, another program must not get it: the open is
 // refused (TIOCEXCL) or, for root, the lock is taken (flock).
@@ -160,6 +162,11 @@ void line_hangup() {
     rx.clear();
 }
 
+void line_babble() {
+    if (!babbling) log_event("line babbles from now on");
+    babbling = true;
+}
+
 void line_poll(double deadline) {
     if (master_fd < 0) {
         usleep(static_cast<useconds_t>(poll_slice_s * 1e6));
@@ -206,6 +213,9 @@ double line_deliver() {
 double line_flush() {
     if (master_fd < 0) return never;
     double now = now_s();
+    static const std::string noise = "noise ";
+    for (size_t i = 0; babbling && tx.size() < babble_queue; i++)
+        line_send_byte(static_cast<uint8_t>(noise[i % noise.size()]));
     std::string out;
     while (!tx.empty() && tx.front().due <= now) {
         out.push_back(static_cast<char>(tx.front().value));

@@ -91,6 +91,7 @@ void execute(const std::string& text) {
     std::istringstream words(text);
     std::string cmd, arg;
     words >> cmd >> arg;
+    if (cmd == options.babble_after) line_babble();
     if (cmd == "speed" && speed_of(arg)) {
         monitor_back_at_9600 = speed_of(arg) == 9600 && monitor_speed != 9600;
         monitor_speed = speed_of(arg);
@@ -143,6 +144,7 @@ double monitor_tick(double now) {
     phase("sign-on");
     set_mode(Mode::monitor);
     line_send(options.signon);
+    if (options.babble_after == "signon") line_babble();
     return 1e18;
 }
 

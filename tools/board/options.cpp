@@ -28,6 +28,10 @@ constexpr const char* usage_text =
     "  --packet K:SCRIPT  answers to packet K (1 = first) before it is taken\n"
     "  --silent-from K    the burner answers nothing from packet K on\n"
     "  --nak-first-eot    answer NAK to the first EOT of each transfer\n"
+    "  --babble-after CMD after the monitor's command CMD (or \"signon\") send noise\n"
+    "                     without pause until the run ends\n"
+    "  --burner-hangup    the burner hangs the line up instead of its ready burst\n"
+    "  --interrupt-at-packet K  send SIGINT to the loader as packet K arrives\n"
     "  --rb DIR           hand the \"yload\" transfer to lrzsz `rb -y` run in DIR\n"
     "  --timeout S        stop the loader after S seconds (600)\n"
     "SCRIPT: comma-separated nak, esc, silent, hangup or 0xHH, each optionally *N.\n"
@@ -82,6 +86,10 @@ bool parse_one(const std::string& opt, const char* arg) {
         return parse_fault(arg, options.packet_faults);
     else if (opt == "--silent-from" && parse_number(arg, n) && n >= 1)
         options.silent_from_packet = static_cast<int>(n);
+    else if (opt == "--babble-after")
+        options.babble_after = arg;
+    else if (opt == "--interrupt-at-packet" && parse_number(arg, n) && n >= 1)
+        options.interrupt_at_packet = static_cast<int>(n);
     else if (opt == "--rb")
         options.rb_dir = arg;
     else if (opt == "--timeout" && parse_number(arg, n))
@@ -163,6 +171,8 @@ bool parse_options(int argc, char** argv) {
             options.no_signon = true;
         else if (opt == "--nak-first-eot")
             options.nak_first_eot = true;
+        else if (opt == "--burner-hangup")
+            options.burner_hangup = true;
         else if (i + 1 < argc && parse_one(opt, argv[i + 1]))
             i++;
         else {

@@ -39,6 +39,7 @@ const char* mode_name(Mode m) {
 }
 
 volatile sig_atomic_t stop_requested = 0;
+pid_t loader_pid = -1;
 void on_signal(int) {
     stop_requested = 1;
 }
@@ -47,6 +48,10 @@ pid_t start_loader() {
     pid_t pid = fork();
     if (pid != 0) return pid;
     setenv("VORTATRM_COM1", slave_path.c_str(), 1);
+    // As from a terminal: Ctrl+C and SIGTERM reach the loader even when the
+    // board itself was started ignoring them.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
     std::vector<char*> argv;
     for (auto& a : options.loader_argv)
         argv.push_back(a.data());
@@ -101,6 +106,12 @@ void record_loader_end(int status) {
 
 } // namespace
 
+void signal_loader(int signal) {
+    if (loader_pid <= 0) return;
+    log_event("signal %d to the loader", signal);
+    kill(loader_pid, signal);
+}
+
 void set_mode(Mode m) {
     if (m != mode) log_event("mode %s", mode_name(m));
     mode = m;
@@ -146,7 +157,7 @@ int run_board() {
                slave_path.c_str(), slave_path.c_str());
         fflush(stdout);
     } else {
-        loader = start_loader();
+        loader = loader_pid = start_loader();
     }
     phase("start");
     int status = 0;
