@@ -18,6 +18,7 @@ class start_up : public scratch_test {
         args.insert(args.begin(), "biosedit");
         until_keys_run_out([&] {
             std::vector<char*> argv;
+            argv.reserve(args.size());
             for (auto& a : args)
                 argv.push_back(a.data());
             run_editor(static_cast<int>(argv.size()), argv.data());
@@ -73,7 +74,7 @@ TEST_F(start_up, one_argument_opens_the_image_and_shows_the_main_menu) {
 }
 
 TEST_F(start_up, no_or_two_arguments_show_the_source_picker) {
-    for (auto args : {std::vector<std::string>{}, {"source.img", "other.img"}}) {
+    for (const auto& args : {std::vector<std::string>{}, {"source.img", "other.img"}}) {
         kit::start_headless();
         run(args);
         EXPECT_EQ(kit::row_text(22).substr(31, 18), "SELECT SOURCE FILE");

@@ -11,6 +11,11 @@
 // ends the process itself (status 1, message on stderr) when it runs out of
 // memory or cannot write the size field. It keeps global state and is not
 // reentrant.
+//
+// Naming: the compressor's and the module builder's routines and constants
+// are in capitalised words (CompressModuleData, PutDword, kWindowSize), as the
+// module builder names them. That is the project's one exception: everything
+// else, their variables included, is lower case with underscores.
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,7 @@ constexpr int bar_row = 1;
 // Screen column of each title, in the order of setup_pages.
 constexpr int title_cols[setup_page_count] = {7, 13, 23, 35, 40, 56, 68};
 
-int run_bar(std::vector<uint16_t> keys) {
+int run_bar(const std::vector<uint16_t>& keys) {
     for (uint16_t k : keys)
         kit::push_keys({k});
     return setup_bar();

@@ -45,7 +45,8 @@ int main() {
         uint16_t key_word = kit::read_key();
         char word[8];
         std::snprintf(word, sizeof word, " %04X", key_word);
-        keys = (keys + word).substr(keys.size() >= 60 ? 5 : 0);
+        if (keys.size() >= 60) keys.erase(0, 5);
+        keys += word;
         if (kit::key_char(key_word) == 'q') kit::end_process(0);
         if (kit::key_char(key_word) == 'e') std::exit(3);
     }

@@ -2,7 +2,7 @@
 // for the compressor benchmark (default 11 MB): English-like text, source-like
 // text, tables of little-endian records, 8-bit images, instruction-like
 // binary, padding and random bytes, in chunks of a few kilobytes by turns.
-// With KIND (one of the names in kKinds) every chunk is of that kind, for
+// With KIND (one of the names in kinds) every chunk is of that kind, for
 // seeing where the time goes. The bytes depend only on the arguments.
 #include <cstdint>
 #include <cstdio>
@@ -111,10 +111,10 @@ struct kind {
     chunk (*make)(size_t);
 };
 // The mix draws from this table; prose twice, as the commonest kind.
-const kind kKinds[] = {{"prose", prose},     {"prose", prose},   {"source", source},
-                       {"records", records}, {"picture", picture}, {"code", code},
-                       {"padding", padding}, {"noise", noise}};
-constexpr int kKindCount = sizeof kKinds / sizeof *kKinds;
+const kind kinds[] = {{"prose", prose},     {"prose", prose},     {"source", source},
+                      {"records", records}, {"picture", picture}, {"code", code},
+                      {"padding", padding}, {"noise", noise}};
+constexpr int kind_count = sizeof kinds / sizeof *kinds;
 
 } // namespace
 
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
     size_t total = (argc > 2 ? strtoul(argv[2], nullptr, 10) : 11) << 20;
     int only = -1;
     if (argc > 3) {
-        for (int k = 0; k < kKindCount; k++)
-            if (strcmp(argv[3], kKinds[k].name) == 0) only = k;
+        for (int k = 0; k < kind_count; k++)
+            if (strcmp(argv[3], kinds[k].name) == 0) only = k;
         if (only < 0) {
             fprintf(stderr, "compressor_corpus: unknown kind %s\n", argv[3]);
             return 2;
@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
     for (size_t written = 0; written < total;) {
         size_t n = 1024 + rnd() % 16384;
         if (n > total - written) n = total - written;
-        int k = only >= 0 ? only : static_cast<int>(rnd() % kKindCount);
-        chunk c = kKinds[k].make(n);
+        int k = only >= 0 ? only : static_cast<int>(rnd() % kind_count);
+        chunk c = kinds[k].make(n);
         fwrite(c.data(), 1, n, out);
         written += n;
     }
