@@ -2,7 +2,9 @@
 // the errors of each way it can fail.
 #include "editor/test_support.h"
 
+#include <cstdio>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -76,6 +78,38 @@ TEST_P(working_copy_failure, ends_with_its_error_and_keeps_the_source) {
 
 INSTANTIATE_TEST_SUITE_P(cases, working_copy_failure, ::testing::ValuesIn(failure_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Files that are no image end with error 2 before the working copy is made: a
+// FIFO would never end, a device would fill the disk with the copy, and the
+// block's offset in an image of 4 GiB or more would not fit in 32 bits.
+TEST_F(working_copy, a_source_that_is_no_image_is_error_2_before_any_copy) {
+    ASSERT_EQ(mkfifo("pipe.img", 0644), 0);
+    std::filesystem::create_directory("dir.img");
+    write_all("huge.img", {});
+    std::filesystem::resize_file("huge.img", (uint64_t(1) << 32) + 1); // sparse
+    std::vector<std::string> sources = {"pipe.img", "dir.img", "huge.img"};
+    if (mknod("zero.img", S_IFCHR | 0666, makedev(1, 5)) == 0)
+        sources.push_back("zero.img");
+    else
+        std::printf("note: mknod not allowed here; the device source is shown by editor_safety\n");
+    for (const std::string& source : sources) {
+        kit::push_keys({kit::key::enter});
+        EXPECT_EXIT(make_working_copy(source.c_str()), ::testing::ExitedWithCode(2), "") << source;
+        EXPECT_FALSE(std::filesystem::exists(working_copy_name)) << source;
+    }
+}
+
+// A second run in the same directory must not truncate the first one's
+// working copy (nor later delete it): it ends with error 3 and changes nothing.
+TEST_F(working_copy, a_second_run_in_the_same_directory_is_error_3_and_changes_nothing) {
+    bytes source = make_sample("source.img");
+    make_working_copy("source.img"); // this process holds the lock
+    make_sample("other.img", "--size 0x100000");
+    kit::push_keys({kit::key::enter});
+    EXPECT_EXIT(make_working_copy("other.img"), ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(read_all(working_copy_name), source);
+    EXPECT_EQ(block_offset, 0x3C010u);
+}
 
 } // namespace
 

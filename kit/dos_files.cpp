@@ -47,9 +47,13 @@ FILE* dos_fopen(const char* name, const char* mode) {
     return stream;
 }
 
-int dos_fclose(FILE* stream) {
+void detail::dos_forget(FILE* stream) {
     auto found = std::find(open_streams.begin(), open_streams.end(), stream);
     if (found != open_streams.end()) open_streams.erase(found);
+}
+
+int dos_fclose(FILE* stream) {
+    dos_forget(stream);
     return std::fclose(stream);
 }
 

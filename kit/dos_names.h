@@ -1,6 +1,8 @@
-// Name rules shared by the DOS file helpers and the file picker.
+// Name rules shared by the DOS file helpers and the file picker, and the
+// list of streams the helpers opened.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace kit::detail {
@@ -13,4 +15,6 @@ std::string resolve_case(const std::string& path);
 // Shell-style match of * and ? ignoring case; a trailing ".*" also matches a
 // name without a dot, as "*.*" matches every file.
 bool matches(const char* pattern, const char* name);
+// Takes a stream of dos_fopen off the list dos_close_all closes.
+void dos_forget(FILE* stream);
 } // namespace kit::detail

@@ -1,5 +1,5 @@
 // The host side of the kit's file layer: file status, identity and real
-// paths, in-kernel copies, unique files and atomic replacement. The only
+// paths, in-kernel copies, unique files, atomic replacement and locks. The only
 // file of the kit's file helpers that calls the system beyond C stdio.
 #include "kit/dos_names.h"
 #include "kit/kit.h"
@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,19 @@ FILE* create_unique_file(const std::string& prefix, unsigned mode, std::string& 
 
 int replace_atomically(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+FILE* dos_lock_file(const char* name) {
+    FILE* stream = dos_fopen(name, "ab");
+    if (!stream) return nullptr;
+    detail::dos_forget(stream);
+    if (flock(fileno(stream), LOCK_EX | LOCK_NB) != 0) {
+        int reason = errno;
+        std::fclose(stream);
+        errno = reason;
+        return nullptr;
+    }
+    return stream;
 }
 
 } // namespace kit

@@ -256,6 +256,13 @@ FILE* create_unique_file(const std::string& prefix, unsigned mode, std::string& 
 // Renames `from` over `to` in one step: `to` is either the old file or the
 // new one, never missing or partly written. 0, or -1 with errno set.
 int replace_atomically(const std::string& from, const std::string& to);
+// Opens a file for appending with the name rules of dos_fopen (creating it
+// when missing, truncating nothing) and takes an exclusive lock on it without
+// waiting. The lock lasts until the stream is closed with fclose or the
+// process ends; the stream is not in the kit's list, so dos_close_all leaves
+// it held. nullptr (errno EWOULDBLOCK while another open of the file holds
+// the lock) on failure.
+FILE* dos_lock_file(const char* name);
 
 // ---------------------------------------------------------------- back ends
 // Terminal: ncursesw on the controlling terminal. Refuses a terminal smaller

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 kit::window_handle page_window;
 kit::window_handle saved_window;
@@ -14,6 +15,9 @@ namespace {
 [[noreturn]] void end_with_error(int error) {
     kit::end_process(error);
 }
+
+// Widest text of a hex field: four digits (any 16-bit value) and the 'h'.
+constexpr int hex_field_width = 5;
 
 // Shown for a value that names no entry of its list.
 constexpr const char* no_such_option = "???";
@@ -67,9 +71,14 @@ void draw_field(const field_record& field, int hex_digits) {
         kit::put_plain(option_text(field));
     } else if (field.kind == hex_field) {
         assert(hex_digits == 3 || hex_digits == 4);
+        // A value needs up to four digits on a three-digit page too; the
+        // field's width is the widest value's, so the tail of a longer value
+        // drawn before (C80h over D000h) is blanked within the field.
         char text[8];
         snprintf(text, sizeof text, hex_digits == 3 ? "%3Xh" : "%4Xh", *field.value);
-        kit::put_plain(text);
+        std::string shown = text;
+        shown.resize(hex_field_width, ' ');
+        kit::put_plain(shown.c_str());
     }
 }
 

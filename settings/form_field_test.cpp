@@ -161,6 +161,21 @@ TEST_F(form_field, hex_entry_highlights_the_value_and_echoes_over_it) {
     }
 }
 
+// A three-digit page still shows four digits of a larger value: a shorter
+// one drawn after it blanks the rest of the field ("C80h ", not "C80hh").
+TEST_F(form_field, shorter_hex_value_leaves_no_tail_of_the_longer_one) {
+    for (int digits : {3, 4}) {
+        open_page(hex_rec, 0xD000, digits);
+        kit::push_keys({'C', '8', '0', enter});
+        edit_field(hex_rec, digits);
+        draw_field(hex_rec, digits);
+        snapshot s = take_snapshot();
+        int row = page_row(hex_rec.row), at = page_col(hex_rec.value_col);
+        EXPECT_EQ(s.text(row, at, 6), digits == 3 ? "C80h  " : " C80h ") << digits;
+        close_page();
+    }
+}
+
 TEST_F(form_field, hex_entry_shows_the_cursor_while_digits_are_typed) {
     for (bool hidden : {true, false}) {
         snapshots.clear();

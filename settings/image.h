@@ -12,6 +12,8 @@
 // May call: kit/ (its files), settings/ codec.
 #pragma once
 
+#include "kit/kit.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -43,6 +45,23 @@ FILE* open_image(const char* name, const char* mode);
 // write; read_failed when a read fails (stopping there rather than waiting
 // for an end-of-file that never comes).
 int copy_stream(FILE* from, FILE* to, int short_write_error);
+
+// ---------------------------------------------------------------- source image
+// Why a file cannot be an image to read.
+enum image_check : int {
+    image_ok = 0,
+    image_not_regular, // a directory, device, FIFO or socket: no end, or no bytes of an image
+    image_too_large,   // 4 GiB or more: the block's offset is 32 bits
+};
+constexpr uint64_t image_size_limit = uint64_t(1) << 32;
+
+// Whether a file of this status can be read as an image.
+image_check check_image_status(const kit::file_status& status);
+// The same for the file a name leads to (before opening it: opening a device
+// or FIFO can block) and for an open stream (the file actually opened).
+// A name that leads to nothing is image_ok here: opening it fails.
+image_check check_image_name(const char* name);
+image_check check_image_stream(FILE* stream);
 
 // ---------------------------------------------------------------- settings block
 constexpr uint32_t search_start = 0x30000; // the block lies at or after this offset
