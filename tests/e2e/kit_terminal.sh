@@ -26,9 +26,13 @@ command_line() {
     keys Enter
 }
 
-run_demo() { # environment settings for the demo
+# run_demo SETTINGS...: the demo started with those environment settings, its
+# whole screen drawn and waiting for a key (the title alone may stand before
+# the rest of the screen has reached the pane).
+run_demo() {
     command_line "env $* $demo; echo rc=\$?"
     wait_for "KIT DEMO"
+    settle
 }
 
 # The SGR state in front of each "[XX]" sample of a captured line, as
