@@ -132,12 +132,16 @@ TEST_F(posix_port_on_pty, a_read_interrupted_by_a_signal_is_aborted) {
     action.sa_handler = on_alarm; // no SA_RESTART: the wait is interrupted
     struct sigaction previous;
     sigaction(SIGALRM, &action, &previous);
-    itimerval timer{{0, 0}, {0, 20000}};
+    // Every 20 ms, so that one signal falls inside the read even when the
+    // test is held up before it on a loaded machine.
+    itimerval timer{{0, 20000}, {0, 20000}};
     setitimer(ITIMER_REAL, &timer, nullptr);
     uint8_t byte;
     size_t got = 0;
     EXPECT_FALSE(port->read(&byte, 1, got));
     EXPECT_TRUE(port->last_error_is_aborted());
+    itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
     sigaction(SIGALRM, &previous, nullptr);
 }
 
