@@ -58,10 +58,10 @@ void on_stop_signal(int) {
         sigaction(s, &fallback, nullptr);
 }
 
+// At every open until the first request; after it both signals keep their
+// default action, so that the next one ends the process.
 void watch_stop_signals() {
-    static bool watching = false;
-    if (watching) return;
-    watching = true;
+    if (stop_requested) return;
     struct sigaction action {};
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
