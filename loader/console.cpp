@@ -1,13 +1,47 @@
 #include "loader/console.h"
 
 #include <cstdarg>
+#include <string>
 
 std::FILE* console_out = stdout;
 std::FILE* console_report = stderr;
 
+namespace {
+
+uint64_t line_ends = 0;
+bool at_line_start = true;
+
+} // namespace
+
+void console_write(const char* bytes, size_t length) {
+    std::fwrite(bytes, 1, length, console_out);
+    for (size_t i = 0; i < length; ++i)
+        if (bytes[i] == '\n') ++line_ends;
+    if (length > 0) at_line_start = bytes[length - 1] == '\n';
+}
+
 void console_print(const char* format, ...) {
+    char small[256];
     va_list args;
     va_start(args, format);
-    std::vfprintf(console_out, format, args);
+    int length = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
+    if (length < 0) return;
+    if (static_cast<size_t>(length) < sizeof small) {
+        console_write(small, static_cast<size_t>(length));
+        return;
+    }
+    std::string large(static_cast<size_t>(length) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(large.data(), large.size(), format, args);
+    va_end(args);
+    console_write(large.data(), static_cast<size_t>(length));
+}
+
+uint64_t console_line_ends() {
+    return line_ends;
+}
+
+bool console_at_line_start() {
+    return at_line_start;
 }

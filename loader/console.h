@@ -3,9 +3,18 @@
 // shows as it happens; the run's own last line on standard error.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 extern std::FILE* console_out;    // stdout, unless a test collects the output
 extern std::FILE* console_report; // stderr, unless a test collects it
 
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void console_write(const char* bytes, size_t length);
+
+// What the console stream has shown so far, for the decoration of a terminal:
+// how many line ends ("\n"), and whether its last byte ended a line (true
+// before the first byte).
+uint64_t console_line_ends();
+bool console_at_line_start();

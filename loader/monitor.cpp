@@ -37,7 +37,7 @@ bool get_dls_address(uint32_t& address) {
     unsigned int number;
     if (std::sscanf(text, "%x", &number) != 1) {
         console_print("Unable to convert Vorta dls address: ");
-        std::fwrite(text, 1, length, console_out);
+        console_write(text, length);
         console_print("\n");
         return false;
     }

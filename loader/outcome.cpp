@@ -1,6 +1,7 @@
 #include "loader/outcome.h"
 
 #include "loader/console.h"
+#include "loader/progress.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -41,12 +42,14 @@ std::string minutes_and_seconds(uint64_t ms) {
 }
 
 void report_flashed(const char* image, int32_t packets, uint64_t ms) {
+    progress_end_line();
     std::fprintf(console_report, "flashed %s: %d packets in %s\n", image, packets,
                  minutes_and_seconds(ms).c_str());
     failure.clear();
 }
 
 void report_not_flashed() {
+    progress_end_line();
     std::fprintf(console_report, "not flashed: %s\n",
                  failure.empty() ? "the run did not complete" : failure.c_str());
     failure.clear();

@@ -2,6 +2,7 @@
 
 #include "loader/console.h"
 #include "loader/outcome.h"
+#include "loader/progress.h"
 #include "loader/serial_io.h"
 #include "loader/ymodem.h"
 
@@ -28,12 +29,12 @@ void wait_for_ready() {
 
 reply await_reply() {
     for (int reads = 0; reads < packet_reply_reads; ++reads) {
-        console_print("R");
+        progress_mark('R');
         uint8_t byte;
         read_result result = read_byte(byte);
         if (result == read_result::aborted) {
             port->sleep(aborted_read_pause_ms);
-            console_print("X");
+            progress_mark('X');
             result = read_result::empty;
         }
         if (result == read_result::failed) {
@@ -48,20 +49,20 @@ reply await_reply() {
             continue;
         }
         if (byte == ack) {
-            console_print("*");
+            progress_packet_taken();
             return reply::taken;
         }
         if (byte == nak) {
-            console_print("/");
+            progress_mark('/');
             return reply::again;
         }
         if (byte == esc) {
-            console_print("|");
+            progress_mark('|');
             note_failure("the burner refused packet %d (ESC)", image_transfer.packets_taken + 1);
             drain_input(nullptr, 0);
             return reply::cancelled;
         }
-        console_print("%c", byte);
+        progress_mark(static_cast<char>(byte));
         drain_input(nullptr, 0);
         return reply::again;
     }
@@ -69,6 +70,17 @@ reply await_reply() {
                   static_cast<long>(port->last_error()), mycount);
     note_failure("the burner did not answer packet %d", image_transfer.packets_taken + 1);
     return reply::failed;
+}
+
+// The packets the rest of the file fills, for the progress line; 0 when the
+// stream cannot tell its size.
+int32_t packets_left(std::FILE* file) {
+    long at = std::ftell(file);
+    if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+    long end = std::ftell(file);
+    if (std::fseek(file, at, SEEK_SET) != 0) return 0;
+    if (end <= at) return 0;
+    return static_cast<int32_t>((static_cast<size_t>(end - at) + sp_data_size - 1) / sp_data_size);
 }
 
 } // namespace
@@ -127,6 +139,7 @@ int sp_send_file(const char* name) {
 int sp_send_stream(std::FILE* file, const char* name) {
     image_transfer = {};
     const uint64_t start = port->clock_ms();
+    progress_start(packets_left(file));
     sequence_number = 0;
     wait_for_ready();
     console_print("\n");

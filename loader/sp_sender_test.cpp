@@ -205,6 +205,19 @@ TEST_F(simple_packets, transfer_starts_without_the_ready_ack_after_about_a_secon
     EXPECT_EQ(console.text(), "\nR*E");
 }
 
+TEST_F(simple_packets, a_terminal_sees_the_packets_of_the_file_counted_every_64_marks) {
+    burner target;
+    target.attach(fake);
+    std::string path = make_file("image", counting_bytes(40 * 64 + 1));
+    progress_decorated = true;
+    EXPECT_EQ(sp_send_file(path.c_str()), 0);
+    std::string line_of_marks;
+    for (int i = 0; i < 32; ++i)
+        line_of_marks += "R*";
+    EXPECT_EQ(console.text(), "\n" + line_of_marks + "  32/41 packets, 0:00 left\n" +
+                                  line_of_marks.substr(0, 18) + "E");
+}
+
 TEST_F(simple_packets, unopenable_image_sends_nothing) {
     EXPECT_EQ(sp_send_file("/nonexistent/image"), 1);
     EXPECT_FALSE(image_transfer.complete);

@@ -1,7 +1,9 @@
 // Test fixture: the loader's `port` is a fresh fake port with the read
-// time-outs configure_port sets, and the console is collected.
+// time-outs configure_port sets, and the console is collected (undecorated, as
+// through a pipe, unless the test sets progress_decorated).
 #pragma once
 
+#include "loader/progress.h"
 #include "loader/serial_io.h"
 #include "loader/testing/fake_port.h"
 
@@ -22,6 +24,7 @@ struct port_fixture : ::testing::Test {
     }
     ~port_fixture() override {
         port = nullptr;
+        progress_decorated = false;
         if (!scratch.empty()) std::filesystem::remove_all(scratch);
     }
 
