@@ -9,7 +9,8 @@
 //
 // Owns: the run and its exit status, the monitor dialogue (monitor.h), the
 // serial primitives (serial_io.h), both senders. Calls only the port layer
-// (port.h), whose host implementation is port_posix.cpp, and the C library.
+// (port.h), whose host implementation is port_posix.cpp or port_win32.cpp,
+// and the C library.
 #pragma once
 
 // Exit statuses of a run.

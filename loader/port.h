@@ -1,9 +1,10 @@
 // The serial operations the loader asks of its host, as one table of operations.
 //
 // The loader's logic calls only these; each host implements them in one file
-// (port_posix.cpp for termios), and the tests use a fake with virtual time
-// (testing/fake_port.h). Every operation that can fail returns false and
-// leaves the host's error code for last_error(), as the loader prints it.
+// (port_posix.cpp for termios, port_win32.cpp for Win32: the build takes the
+// host's), and the tests use a fake with virtual time (testing/fake_port.h).
+// Every operation that can fail returns false and leaves the host's error code
+// for last_error(), as the loader prints it.
 #pragma once
 
 #include <cstddef>

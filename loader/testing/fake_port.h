@@ -42,7 +42,12 @@ class fake_port final : public serial_port {
     // Everything written, in order.
     std::string sent() const;
 
-    static constexpr int aborted_error = 4; // EINTR: a read interrupted by a signal
+    // The code a host reports for an aborted read: POSIX's EINTR (a read
+    // interrupted by a signal) unless a test plays the Win32 host, whose
+    // ERROR_OPERATION_ABORTED comes only from a cancelled read.
+    static constexpr int posix_aborted_error = 4;
+    static constexpr int win32_aborted_error = 995;
+    int aborted_error = posix_aborted_error;
 
     uint64_t now_ms = 0;
     bool opened = false;

@@ -1,6 +1,7 @@
 # Shared by the loader's end-to-end scripts: runs vortatrm against the simulated
 # board in a scratch directory and checks what both sides saw.
 # Needs BOARD and LOADER (paths of vortaboard and vortatrm) set by the caller.
+# LOADER_UNDER_WINE=1: LOADER runs vortatrm.exe under Wine (loader_wine.sh).
 export LC_ALL=C
 BOARD=$(realpath "$BOARD") LOADER=$(realpath "$LOADER")
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -20,6 +21,9 @@ run_board() {
     status=$?
     elapsed=$((SECONDS - start))
     console=$(tr -d '\0' < "$work/console.txt")
+    # The Windows C library writes its console in text mode, "\n" as "\r\n":
+    # undone, the text is what the program printed.
+    if [ -n "${LOADER_UNDER_WINE:-}" ]; then console=${console//$'\r\n'/$'\n'}; fi
 }
 
 summary_value() { sed -n "s/^$1=//p" "$work/out/summary.txt" 2>/dev/null; }

@@ -15,6 +15,8 @@
 # "log TEXT" / "nolog TEXT" the board's log, "within A B" run time in seconds.
 # Rows whose loader got past the sign-on also check the closing 9600 sequence
 # and the port at 9600, unless the line was hung up ("hangup" in the checks).
+# SCENARIO_CHECKS, when set, replaces the row's checks (a host that reports a
+# fault otherwise, as Wine does a hang-up).
 table=$(cat <<'EOF'
 usage_no_args             |                                        | none                   | 1000  | 200   | usage
 usage_one_arg             |                                        | bur.bin                | 1000  | 200   | usage
@@ -45,6 +47,7 @@ first_eot_nak             | --nak-first-eot                        | -          
 packet_nak_then_ack       | --packet 2:nak                         | -                      | 1000  | 200   | ok; c R*R/R*R*
 packet_five_naks          | --packet 2:nak*5                       | -                      | 1000  | 200   | s 2; c R*R/R/R/R/R/E; k packets_taken=1
 packet_unexpected_byte    | --packet 2:0x78                        | -                      | 1000  | 200   | ok; c R*RxR*
+packet_xoff_xon_replies   | --packet 2:0x13,0x11                   | -                      | 1000  | 200   | ok; c R*R\x13R\x11R*
 packet_esc                | --packet 2:esc                         | -                      | 1000  | 200   | s 2; c R*R|; k packets_taken=1; nolog phase burner eot
 packet_silence            | --silent-from 3                        | -                      | 1000  | 200   | s 2; c R*R*RRRRRRRRRR\nsend_sp_packet:b: ReadFile Failed error = ; c mycount=3\n; k packets_taken=2
 ready_x_ack_esc           | --ready x\x06\x1b                      | -                      | 1000  | 200   | ok
@@ -71,7 +74,7 @@ scenario=$1 BOARD=$2 LOADER=$3
 
 row=$(grep -E "^$scenario +\|" <<< "$table") || { echo "no scenario $scenario"; exit 2; }
 IFS='|' read -r _ opts args burner image checks <<< "$row"
-opts=$(trim "$opts") args=$(trim "$args") checks=$(trim "$checks")
+opts=$(trim "$opts") args=$(trim "$args") checks=$(trim "${SCENARIO_CHECKS:-$checks}")
 
 # Board options: the first word is the option, the rest its value (kept whole).
 board_args=()

@@ -31,10 +31,11 @@ cmp -s "$work/expected_commands.txt" "$work/out/commands.txt" ||
 expect_summary garbled_bytes 4
 expect_closing
 # While the loader holds the port, no other program gets it (root passes the
-# exclusive open but not the lock).
+# exclusive open but not the lock). Wine opens a port without either.
 case $(summary_value port_second_open) in
     "open refused" | locked) ;;
-    *) fail "a second program could open the loader's port: $(summary_value port_second_open)" ;;
+    shared) [ -n "${LOADER_UNDER_WINE:-}" ] || fail "a second program could open the loader's port" ;;
+    *) fail "a second open of the loader's port: $(summary_value port_second_open)" ;;
 esac
 expect_console 'Serial port COM1 successfully reconfigured.\nPower up the target with the A23 jumper installed now\n'
 expect_console 'Vorta ROM monitor 2.1'

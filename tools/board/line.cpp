@@ -123,11 +123,15 @@ bool line_open() {
     slave_path = ptsname(master_fd);
     slave_fd = open(slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave_fd < 0) return false;
-    // A serial port comes up at 9600 with the driver's other defaults.
+    // A serial port comes up at 9600 with the driver's other defaults, but
+    // without software flow control: a loader that keeps the flow-control
+    // settings it finds (Win32's DCB under Wine takes them from these) must
+    // pass the bytes XON 0x11 and XOFF 0x13 like any other.
     termios t{};
     tcgetattr(slave_fd, &t);
     cfsetispeed(&t, B9600);
     cfsetospeed(&t, B9600);
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
     tcsetattr(slave_fd, TCSANOW, &t);
     sample_loader_port();
     return true;

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# vortatrm.exe under Wine against the simulated board.
+# usage: loader_wine.sh runs|scenarios VORTABOARD VORTATRM_EXE VORTATRM [ROW...]
+#   runs       the whole run on COM1 and, with VORTATRM_COM1=COM2, on Wine's
+#              COM2; then one run each of the Windows and the Linux program on
+#              the same files: the board must receive the same bytes from both
+#   scenarios  rows of loader_scenarios.sh's table (NAK, ESC, silence, hang-up,
+#              wrong arguments, XON/XOFF replies), with the Windows program;
+#              the rows named after the paths only, when any are
+#
+# One fresh Wine prefix per run of this script, in a scratch directory, booted
+# once with one persistent wineserver for all its rows. Its registry (written
+# into system.reg before the first start) maps COM1 and COM2 to symbolic links
+# in the scratch directory; each row points the link of its port at the
+# board's pseudo-terminal. Without Wine (package wine64) the test is skipped
+# (status 77), except in CI (CI=true), where it fails.
+set -uo pipefail
+set_name=$1 BOARD=$(realpath "$2") EXE=$(realpath "$3") LINUX_LOADER=$(realpath "$4")
+shift 4
+here=$(cd "$(dirname "$0")" && pwd)
+
+wine64=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -1)
+wineserver64=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -1)
+if [ ! -x "$wine64" ] || [ ! -x "$wineserver64" ]; then
+    echo "Wine is not installed (package wine64): scripts/install-deps installs it"
+    [ "${CI:-}" = true ] && exit 1
+    exit 77
+fi
+
+top=$(mktemp -d "${TMPDIR:-/tmp}/loader-wine.XXXXXX")
+export WINEPREFIX=$top/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+failures=0
+cleanup() {
+    "$wineserver64" -k 2> /dev/null
+    rm -rf "$WINEPREFIX"
+    if ((failures)); then echo "kept for inspection: $top"; else rm -rf "$top"; fi
+}
+trap cleanup EXIT
+
+mkdir "$WINEPREFIX"
+cat > "$WINEPREFIX/system.reg" << EOF
+WINE REGISTRY Version 2
+;; All keys relative to REGISTRY\\\\Machine
+
+#arch=win64
+
+[Software\\\\Wine\\\\Ports] 0
+"COM1"="$top/com1"
+"COM2"="$top/com2"
+EOF
+"$wineserver64" -p > "$top/wineserver.log" 2>&1
+if ! "$wine64" wineboot -i > "$top/boot.log" 2>&1 ||
+    [ "$(readlink "$WINEPREFIX/dosdevices/com1")" != "$top/com1" ]; then
+    echo "FAIL: the Wine prefix did not boot with COM1 mapped"
+    cat "$top/boot.log"
+    failures=1
+    exit 1
+fi
+
+# The board starts this in place of vortatrm, with VORTATRM_COM1 set to its line.
+# WINE_PORT: the Windows port the row uses (COM1, or COM2 chosen by VORTATRM_COM1).
+cat > "$top/vortatrm" << EOF
+#!/usr/bin/env bash
+port=\${WINE_PORT:-COM1}
+ln -sfn /nonexistent "$top/com1"
+ln -sfn /nonexistent "$top/com2"
+ln -sfn "\$VORTATRM_COM1" "$top/\${port,,}"
+if [ "\$port" = COM1 ]; then unset VORTATRM_COM1; else export VORTATRM_COM1=\$port; fi
+exec "$wine64" "$EXE" "\$@"
+EOF
+chmod +x "$top/vortatrm"
+export LOADER_UNDER_WINE=1
+
+# run_script NAME SCRIPT ARGS...: one e2e script with the Windows program.
+run_script() {
+    local name=$1 output
+    shift
+    if output=$(bash "$@" 2>&1); then
+        echo "ok   $name"
+    else
+        echo "FAIL $name"
+        echo "$output" | sed 's/^/     /'
+        failures=$((failures + 1))
+    fi
+}
+
+# Under Wine a hung-up line gives empty reads and writes failing with error 21
+# (the device is not ready) instead of the failed reads of a POSIX port.
+declare -A wine_checks=(
+    [hangup_in_ymodem]='s 2; hangup; within 0 30; c C*C**1111111111send_frame: WriteFile Failed\n; c Error sending final null pkt 0\n; c GetCommState failed with error 21.\n; no_cmd g'
+    [hangup_in_packets]='s 2; hangup; within 0 30; c R*R*RRRRRRRRRR\nsend_sp_packet:b: ReadFile Failed error = 0 mycount=3\n; c GetCommState failed with error 21.\n'
+)
+scenario_rows=(usage_no_args usage_one_arg usage_three_args
+    frame_nak_then_ack header_five_naks packet_nak_then_ack packet_five_naks
+    packet_esc ready_esc_ack frame_unanswered_once packet_silence
+    packet_xoff_xon_replies hangup_in_ymodem hangup_in_packets)
+(($#)) && scenario_rows=("$@")
+
+# Both programs on the same files, unpaced: the board keeps what it received.
+same_bytes_as_linux() {
+    local dir=$top/compare
+    mkdir -p "$dir"
+    head -c 5000 < <(while :; do printf "$(printf '\\%03o' {0..255})"; done) > "$dir/bur.bin"
+    head -c 3000 < <(while :; do printf "$(printf '\\%03o' {255..0})"; done) > "$dir/img.bin"
+    local host loader status
+    for host in linux windows; do
+        loader=$LINUX_LOADER
+        [ $host = windows ] && loader=$top/vortatrm
+        mkdir -p "$dir/$host"
+        (cd "$dir" && "$BOARD" --out $host --timeout 150 -- "$loader" bur.bin img.bin \
+            > $host/console.txt 2> $host/stderr.txt)
+        status=$?
+        [ $status = 0 ] || { echo "FAIL same bytes: the $host program ended with $status"; return 1; }
+    done
+    local file
+    for file in burner.bin image.bin monitor.bin commands.txt transcript.bin; do
+        cmp -s "$dir/linux/$file" "$dir/windows/$file" ||
+            { echo "FAIL same bytes: $file differs between the Linux and the Windows program"; return 1; }
+    done
+    echo "ok   same bytes as the Linux program"
+}
+
+case $set_name in
+    runs)
+        run_script whole_run_com1 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
+        WINE_PORT=COM2 run_script whole_run_com2 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
+        same_bytes_as_linux || failures=$((failures + 1))
+        ;;
+    scenarios)
+        for row in "${scenario_rows[@]}"; do
+            SCENARIO_CHECKS=${wine_checks[$row]:-} \
+                run_script "$row" "$here/loader_scenarios.sh" "$row" "$BOARD" "$top/vortatrm"
+        done
+        ;;
+    *)
+        echo "usage: loader_wine.sh runs|scenarios VORTABOARD VORTATRM_EXE VORTATRM"
+        exit 2
+        ;;
+esac
+((failures == 0))
