@@ -13,14 +13,32 @@
 // read last keeps every other field (flow control, DTR and RTS, XON/XOFF
 // characters and limits, error and end-of-file characters) as the driver
 // reported it.
+//
+// From the first open on, Ctrl+C and Ctrl+Break go to a console control
+// handler: the first one sets a flag the loader reads; a later one is left to
+// the default handler, which ends the process at once.
 #include "loader/port.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <windows.h>
 
 namespace {
+
+std::atomic<bool> stop_requested{false};
+
+// Runs on a thread of its own that the system starts for the event.
+BOOL WINAPI on_console_control(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    return stop_requested.exchange(true) ? FALSE : TRUE;
+}
+
+void watch_stop_requests() {
+    static bool watching = false;
+    if (!watching) watching = SetConsoleCtrlHandler(on_console_control, TRUE) != 0;
+}
 
 class win32_port final : public serial_port {
   public:
@@ -33,6 +51,8 @@ class win32_port final : public serial_port {
     bool read(uint8_t* buffer, size_t n, size_t& got) override;
     bool write(const uint8_t* buffer, size_t n, size_t& written) override;
     void sleep(uint32_t ms) override { Sleep(ms); }
+    uint64_t clock_ms() override { return GetTickCount64(); }
+    bool interrupted() override { return stop_requested; }
     int last_error() override { return static_cast<int>(error_); }
     bool last_error_is_aborted() override { return error_ == ERROR_OPERATION_ABORTED; }
 
@@ -79,6 +99,7 @@ bool win32_port::open(const char* name) {
     handle_ = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0 /* not shared */, nullptr,
                           OPEN_EXISTING, 0 /* not overlapped */, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) return fail();
+    watch_stop_requests();
     return true;
 }
 
@@ -160,6 +181,11 @@ bool win32_port::write(const uint8_t* buffer, size_t n, size_t& written) {
 }
 
 } // namespace
+
+bool host_console_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
 
 serial_port& host_serial_port() {
     static win32_port host;
