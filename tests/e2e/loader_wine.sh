@@ -15,6 +15,8 @@
 # board's pseudo-terminal. Without Wine (package wine64) the test is skipped
 # (status 77), except in CI (CI=true), where it fails.
 set -uo pipefail
+usage="usage: loader_wine.sh runs|scenarios VORTABOARD VORTATRM_EXE VORTATRM [ROW...]"
+(($# >= 4)) && [[ $1 == runs || $1 == scenarios ]] || { echo "$usage"; exit 2; }
 set_name=$1 BOARD=$(realpath "$2") EXE=$(realpath "$3") LINUX_LOADER=$(realpath "$4")
 shift 4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,15 +29,10 @@ if [ ! -x "$wine64" ] || [ ! -x "$wineserver64" ]; then
     exit 77
 fi
 
-top=$(mktemp -d "${TMPDIR:-/tmp}/loader-wine.XXXXXX")
+source "$here/lib.sh"
+top=$scratch
 export WINEPREFIX=$top/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-failures=0
-cleanup() {
-    "$wineserver64" -k 2> /dev/null
-    rm -rf "$WINEPREFIX"
-    if ((failures)); then echo "kept for inspection: $top"; else rm -rf "$top"; fi
-}
-trap cleanup EXIT
+at_exit '"$wineserver64" -k 2> /dev/null; rm -rf "$WINEPREFIX"'
 
 mkdir "$WINEPREFIX"
 cat > "$WINEPREFIX/system.reg" << EOF
@@ -51,14 +48,13 @@ EOF
 "$wineserver64" -p > "$top/wineserver.log" 2>&1
 if ! "$wine64" wineboot -i > "$top/boot.log" 2>&1 ||
     [ "$(readlink "$WINEPREFIX/dosdevices/com1")" != "$top/com1" ]; then
-    echo "FAIL: the Wine prefix did not boot with COM1 mapped"
-    cat "$top/boot.log"
-    failures=1
-    exit 1
+    fail "the Wine prefix did not boot with COM1 mapped: $(cat "$top/boot.log")"
+    finish
 fi
 
 # The board starts this in place of vortatrm, with VORTATRM_COM1 set to its line.
-# WINE_PORT: the Windows port the row uses (COM1, or COM2 chosen by VORTATRM_COM1).
+# WINE_PORT: the Windows port the row uses (COM1, or COM2 chosen by VORTATRM_COM1);
+# the other port leads nowhere, so a run on the wrong one cannot pass.
 cat > "$top/vortatrm" << EOF
 #!/usr/bin/env bash
 port=\${WINE_PORT:-COM1}
@@ -78,9 +74,8 @@ run_script() {
     if output=$(bash "$@" 2>&1); then
         echo "ok   $name"
     else
-        echo "FAIL $name"
-        echo "$output" | sed 's/^/     /'
-        failures=$((failures + 1))
+        fail "$name:"
+        sed 's/^/     /' <<< "$output" >&2
     fi
 }
 
@@ -110,12 +105,12 @@ same_bytes_as_linux() {
         (cd "$dir" && "$BOARD" --out $host --timeout 150 -- "$loader" bur.bin img.bin \
             > $host/console.txt 2> $host/stderr.txt)
         status=$?
-        [ $status = 0 ] || { echo "FAIL same bytes: the $host program ended with $status"; return 1; }
+        [ $status = 0 ] || { fail "same bytes: the $host program ended with $status"; return; }
     done
     local file
     for file in burner.bin image.bin monitor.bin commands.txt transcript.bin; do
         cmp -s "$dir/linux/$file" "$dir/windows/$file" ||
-            { echo "FAIL same bytes: $file differs between the Linux and the Windows program"; return 1; }
+            { fail "same bytes: $file differs between the Linux and the Windows program"; return; }
     done
     echo "ok   same bytes as the Linux program"
 }
@@ -124,7 +119,7 @@ case $set_name in
     runs)
         run_script whole_run_com1 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
         WINE_PORT=COM2 run_script whole_run_com2 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
-        same_bytes_as_linux || failures=$((failures + 1))
+        same_bytes_as_linux
         ;;
     scenarios)
         for row in "${scenario_rows[@]}"; do
@@ -132,9 +127,5 @@ case $set_name in
                 run_script "$row" "$here/loader_scenarios.sh" "$row" "$BOARD" "$top/vortatrm"
         done
         ;;
-    *)
-        echo "usage: loader_wine.sh runs|scenarios VORTABOARD VORTATRM_EXE VORTATRM"
-        exit 2
-        ;;
 esac
-((failures == 0))
+finish
