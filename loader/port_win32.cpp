@@ -104,7 +104,7 @@ bool win32_port::open(const char* name) {
 }
 
 std::string win32_port::open_failure_detail() {
-    std::string text = "Cannot open " + path_ + ": " + system_message(error_);
+    std::string text = "cannot open " + path_ + ": " + system_message(error_);
     if (error_ == ERROR_FILE_NOT_FOUND || error_ == ERROR_PATH_NOT_FOUND)
         text += " (no such port: Device Manager lists the COM numbers under Ports (COM & LPT); "
                 "set VORTATRM_COM1 to the one to use, e.g. COM7)";

@@ -21,9 +21,12 @@ run_board() {
     status=$?
     elapsed=$((SECONDS - start))
     console=$(tr -d '\0' < "$work/console.txt")
-    # The Windows C library writes its console in text mode, "\n" as "\r\n":
-    # undone, the text is what the program printed.
-    if [ -n "${LOADER_UNDER_WINE:-}" ]; then console=${console//$'\r\n'/$'\n'}; fi
+    # The Windows C library writes standard output and standard error in text
+    # mode, "\n" as "\r\n": undone, the text is what the program printed.
+    if [ -n "${LOADER_UNDER_WINE:-}" ]; then
+        console=${console//$'\r\n'/$'\n'}
+        sed -i 's/\r$//' "$work/stderr.txt"
+    fi
 }
 
 summary_value() { sed -n "s/^$1=//p" "$work/out/summary.txt" 2>/dev/null; }

@@ -5,7 +5,8 @@
 #              COM2; then one run each of the Windows and the Linux program on
 #              the same files: the board must receive the same bytes from both
 #   scenarios  rows of loader_scenarios.sh's table (NAK, ESC, silence, hang-up,
-#              wrong arguments, XON/XOFF replies), with the Windows program;
+#              wrong arguments, XON/XOFF replies, Ctrl+C, a babbling line,
+#              unfit files), with the Windows program;
 #              the rows named after the paths only, when any are
 #
 # One fresh Wine prefix per run of this script, in a scratch directory, booted
@@ -88,7 +89,8 @@ declare -A wine_checks=(
 scenario_rows=(usage_no_args usage_one_arg usage_three_args
     frame_nak_then_ack header_five_naks packet_nak_then_ack packet_five_naks
     packet_esc ready_esc_ack frame_unanswered_once packet_silence
-    packet_xoff_xon_replies hangup_in_ymodem hangup_in_packets)
+    packet_xoff_xon_replies hangup_in_ymodem hangup_in_packets
+    interrupted_in_image babble_after_signon burner_missing image_empty)
 (($#)) && scenario_rows=("$@")
 
 # Both programs on the same files, unpaced: the board keeps what it received.
