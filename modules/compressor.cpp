@@ -15,6 +15,7 @@
 
 #include "modules/compressor.h"
 #include "modules/compressor_internal.h"
+#include "modules/module_builder.h"
 
 using namespace compressor;
 
@@ -97,8 +98,7 @@ void compress_stream(FILE* in, FILE* out) {
 } // namespace
 
 void CompressorAbort(const char* message) {
-    fprintf(stderr, "\n%s\n", message);
-    exit(1);
+    EndAtOnce(1, std::string("\n") + message + "\n");
 }
 
 void PutDword(uint32_t value, FILE* stream) {

@@ -7,10 +7,10 @@
 //   1 byte    0x00
 //
 // The encoder's every choice is fixed, so the output bytes follow from the
-// input bytes alone. The compressor calls nothing outside the C library; it
-// ends the process itself (status 1, message on stderr) when it runs out of
-// memory or cannot write the size field. It keeps global state and is not
-// reentrant.
+// input bytes alone. The compressor calls nothing but the C library and, to
+// end the process, the kit: it ends it itself (status 1, message on stderr
+// once a terminal in use is given back) when it runs out of memory or cannot
+// write the size field. It keeps global state and is not reentrant.
 //
 // Naming: the compressor's and the module builder's routines and constants
 // are in capitalised words (CompressModuleData, PutDword, kWindowSize), as the
@@ -31,6 +31,6 @@ void CompressModuleData(FILE* input, bool skipHeader, FILE* output);
 // the process through CompressorAbort when the record is not written.
 void PutDword(uint32_t value, FILE* stream);
 
-// Writes a line feed, `message` and a line feed to stderr and exits with
-// status 1. Restores nothing and removes no file.
+// Ends the process with status 1 through kit::end_process and writes a line
+// feed, `message` and a line feed to stderr. Removes no file.
 [[noreturn]] void CompressorAbort(const char* message);

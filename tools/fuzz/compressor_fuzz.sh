@@ -10,6 +10,8 @@ source "$root/tools/fuzz/libfuzzer.sh"
 fuzz_work_dir "${2:-}"
 sources=("$root"/modules/compressor*.cpp)
 sources=("${sources[@]/*_test.cpp/}")
+# The compressor's abort ends the process through the kit's back end.
+sources+=("$root/modules/module_exit.cpp" "$root/kit/backend.cpp")
 build_fuzzer compressor_fuzz $(pkg-config --cflags liblhasa) "$root/tools/fuzz/compressor_fuzz.cpp" \
     ${sources[@]} $(pkg-config --libs liblhasa)
 # Seeds: the shapes the round-trip tests care about.

@@ -1,0 +1,118 @@
+// The module file builder: one input file becomes a module file, a 27-byte
+// header followed by the compressor's module data.
+//
+// Header as built: bytes 0-3 zero, 4 = 0x00, 5 and 6 = 0x31, 7-8 = 0x4C00, 9 =
+// 27, 10 = 5; 11-14 zero or carried from an input that is a module itself;
+// 15-18 the expanded size; 19-22 the compressed size (the module file less its
+// header); 23-26 the ROM footprint, the compressed size again.
+#include "modules/module_builder.h"
+#include "kit/kit.h"
+#include "modules/compressor.h"
+
+#include <cstdlib>
+#include <cstring>
+
+uint8_t module_header[module_header_size];
+bool has_signature = false;
+
+namespace {
+
+char input_buffer[256], output_buffer[256]; // the prepared names of the build
+
+// The builder's message on the printer, then the process ends with 255.
+[[noreturn]] void builder_exit(const char* format, const char* name) {
+    kit::printer_print(format, name);
+    char line[600];
+    std::snprintf(line, sizeof line, format, name);
+    EndAtOnce(255, std::string("module builder: ") + line);
+}
+
+long length_of(FILE* stream) {
+    if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
+    return std::ftell(stream);
+}
+
+} // namespace
+
+void ReadInputHeader(const char* input_name) {
+    using namespace module_field;
+    has_signature = false;
+    FILE* input = kit::dos_fopen(input_name, "rb");
+    if (!input) builder_exit("ERROR: file %s does not exist!\n", input_name);
+    long length = length_of(input);
+    if (length < 0) builder_exit("ERROR: file %s does not exist!\n", input_name); // not a file
+    if (length == module_header_size)
+        builder_exit("ERROR: file %s has a header, but no data!\n", input_name);
+    std::memset(module_header, 0, sizeof module_header);
+    std::fseek(input, 0, SEEK_SET);
+    size_t got = std::fread(module_header, 1, sizeof module_header, input);
+    // An input shorter than a header is plain data whatever it begins with:
+    // taking 27 bytes off its length would wrap below zero.
+    has_signature = got == sizeof module_header &&
+                    std::memcmp(module_header, module_signature, sizeof module_signature) == 0;
+    put_le32(module_header + mark, 0);
+    module_header[byte4] = 0x00;
+    module_header[byte5] = 0x31;
+    module_header[byte6] = 0x31;
+    module_header[header_length] = module_header_size;
+    module_header[module_type] = 5;
+    if (!has_signature) {
+        put_le16(module_header + carried_11, 0);
+        put_le16(module_header + carried_13, 0);
+    }
+    uint32_t expanded = static_cast<uint32_t>(length - (has_signature ? module_header_size : 0));
+    put_le32(module_header + expanded_size, expanded);
+    put_le32(module_header + compressed_size, expanded);
+    put_le32(module_header + rom_footprint, 0);
+    kit::dos_fclose(input);
+}
+
+void WriteModule(const char* input_name, const char* output_name) {
+    using namespace module_field;
+    const char* cannot_create = "ERROR: can't create %s output file\n";
+    FILE* output = kit::dos_fopen(output_name, "wb+");
+    if (!output) builder_exit(cannot_create, output_name);
+    bool written =
+        std::fwrite(module_header, 1, sizeof module_header, output) == sizeof module_header;
+    if (kit::dos_fclose(output) != 0 || !written) builder_exit(cannot_create, output_name);
+    uint32_t expanded = get_le32(module_header + expanded_size);
+    if (expanded == 0) {
+        kit::printer_print("WARNING: Zero Length File Detected (%s)\n", input_name);
+        return;
+    }
+
+    FILE* input = kit::dos_fopen(input_name, "rb");
+    if (!input) builder_exit("ERROR: file %s does not exist!\n", input_name);
+    output = kit::dos_fopen(output_name, "ab");
+    if (!output) builder_exit(cannot_create, output_name);
+    CompressModuleData(input, has_signature, output);
+    kit::dos_fclose(input);
+    if (kit::dos_fclose(output) != 0) builder_exit(cannot_create, output_name);
+
+    output = kit::dos_fopen(output_name, "rb+");
+    if (!output) builder_exit(cannot_create, output_name);
+    long length = length_of(output);
+    uint32_t compressed = static_cast<uint32_t>(length - module_header_size);
+    uint8_t header[module_header_size];
+    if (length < module_header_size || !read_module_header(output, 0, header))
+        builder_exit(cannot_create, output_name);
+    put_le32(header + compressed_size, compressed);
+    put_le32(header + rom_footprint, compressed);
+    written = std::fseek(output, 0, SEEK_SET) == 0 &&
+              std::fwrite(header, 1, sizeof header, output) == sizeof header;
+    if (kit::dos_fclose(output) != 0 || !written) builder_exit(cannot_create, output_name);
+    std::memcpy(module_header, header, sizeof header);
+    if (compressed >= expanded) kit::printer_print("ERROR: Compressed file is >= Expanded file!\n");
+}
+
+int BuildModule(const char* input_name, const char* output_name, uint32_t& compressed_size) {
+    std::unique_ptr<char[]> input, output;
+    if (int error = PrepareModuleNames(input_name, output_name, input, output)) return error;
+    std::strcpy(input_buffer, input.get()); // both fit: longer names are name errors
+    std::strcpy(output_buffer, output.get());
+    ReadInputHeader(input_buffer);
+    put_le16(module_header + module_field::word7, 0x4C00);
+    WriteModule(input_buffer, output_buffer);
+    compressed_size = get_le32(module_header + module_field::compressed_size);
+    return 0;
+}

@@ -1,0 +1,68 @@
+// The size limits of the two areas, at their exact bounds: inputs found to
+// compress to the limit and to one byte more, placed into an image file.
+#include "modules/module_file.h"
+#include "modules/module_test_support.h"
+
+namespace {
+
+// Noise of some length whose module data has exactly `size` bytes: the size
+// grows by about a byte per input byte, so a search over the length meets it
+// for one of a few seeds.
+bytes input_compressing_to(size_t size) {
+    for (uint32_t seed = 1; seed < 20; ++seed) {
+        size_t low = size / 2, high = size + 100; // data size(low) < size <= data size(high)
+        while (high - low > 1) {
+            size_t mid = (low + high) / 2;
+            (compress_bytes(noise(mid, seed)).size() < size ? low : high) = mid;
+        }
+        if (compress_bytes(noise(high, seed)).size() == size) return noise(high, seed);
+    }
+    ADD_FAILURE() << "no input compresses to " << size << " bytes";
+    return {};
+}
+
+// An image of 256 KB of 0xFF with a video header at 0xB000.
+bytes sample_image() {
+    bytes image(0x40000, 0xFF);
+    uint8_t header[27] = {0x00, 0x00, 0xFC, 0xFF, 0x00, 0x31, 0x31, 0x00, 0x4C, 27, 5};
+    std::copy(header, header + 27, image.begin() + 0xB000);
+    return image;
+}
+
+using ModuleLimits = ScratchDirectory;
+
+TEST_F(ModuleLimits, LargestModulePlacedOneByteMoreRefused) {
+    const struct {
+        const module_area& area;
+        int (*place)(const char*, FILE*);
+    } areas[] = {{logo_area, place_logo_module}, {video_area, place_video_module}};
+    for (const auto& a : areas) {
+        for (uint32_t size : {a.area.largest_data, a.area.largest_data + 1}) {
+            SCOPED_TRACE(std::string(a.area.module_file) + " " + std::to_string(size));
+            bytes input = input_compressing_to(size);
+            write_bytes("input.bin", input);
+            write_bytes("image.bin", sample_image());
+            FILE* image = kit::dos_fopen("image.bin", "rb+");
+            ASSERT_NE(image, nullptr);
+            int error = a.place("input.bin", image);
+            kit::dos_fclose(image);
+            bytes placed = file_bytes("image.bin");
+            if (size == a.area.largest_data) {
+                EXPECT_EQ(error, 0);
+                uint8_t header[27];
+                std::copy(placed.begin() + a.area.offset, placed.begin() + a.area.offset + 27,
+                          header);
+                EXPECT_EQ(decode_module_header(header).compressed_size, size);
+                bytes data(placed.begin() + a.area.offset + 27,
+                           placed.begin() + a.area.offset + 27 + size);
+                EXPECT_EQ(decode_module(data), input);
+            } else {
+                EXPECT_EQ(error, a.area.too_large_error);
+                EXPECT_EQ(placed, sample_image());
+            }
+            EXPECT_FALSE(std::filesystem::exists(dir / a.area.module_file));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// Helpers of the module builder's tests: a scratch directory as the current
+// directory with the printer file in it, and whole files as byte strings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "kit/kit.h"
+#include "modules/compressor_test_support.h"
+
+inline bytes file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void write_bytes(const std::string& path, const bytes& data) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
+}
+
+// Deterministic bytes that do not compress.
+inline bytes noise(size_t n, uint32_t seed) {
+    bytes out(n);
+    for (auto& b : out) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(seed >> 24);
+    }
+    return out;
+}
+
+class ScratchDirectory : public testing::Test {
+  protected:
+    void SetUp() override {
+        kit::start_headless();
+        namespace fs = std::filesystem;
+        dir = fs::temp_directory_path() /
+              ("modules_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(dir);
+        previous = fs::current_path();
+        fs::current_path(dir);
+        setenv("BIOSEDIT_PRN", (dir / "printer.txt").c_str(), 1);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(dir);
+        unsetenv("BIOSEDIT_PRN");
+    }
+    // What the builder printed, CR LF line ends as the printer gets them.
+    std::string printed() {
+        bytes text = file_bytes((dir / "printer.txt").string());
+        return std::string(text.begin(), text.end());
+    }
+    std::filesystem::path dir, previous;
+};
