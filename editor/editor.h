@@ -12,7 +12,8 @@
 // The image is never held in memory whole: every pass over it goes through
 // `copy_buffer` or the search's chunk buffer.
 //
-// May call: kit/ (screen, keys, files), settings/ (codec, setup bar, image path).
+// May call: kit/ (screen, keys, files), settings/ (codec, setup bar, image path),
+// modules/ (the logo and video actions).
 #pragma once
 
 #include "settings/image.h"
@@ -74,10 +75,9 @@ void confirm_save_and_exit();
 void confirm_restore();
 void confirm_exit();
 
-// Menu actions whose work is done elsewhere.
+// Menu action whose work is done elsewhere ("Add New Logo" and "Add New
+// Video" are the module builder's: modules/module_actions.h).
 void edit_defaults();
-void add_new_logo();
-void add_new_video();
 
 // Start-up and the main menu; the kit's back end must be started. Never
 // returns: the program ends through one of its exits.

@@ -2,6 +2,7 @@
 // program is one of its exits.
 #include "editor/editor.h"
 #include "kit/kit.h"
+#include "modules/module_actions.h"
 #include "settings/form.h"
 
 #include <string>
@@ -68,6 +69,8 @@ const kit::menu_def main_menu{5,
 void run_editor(int argc, char** argv) {
     save_start_screen();
     form_fatal = fatal_exit; // a setup page that cannot open ends like every other error
+    module_fatal = fatal_exit;
+    module_work_file = &work_file;
     kit::replace_hot_keys({quit_key, 1});
     draw_frame();
     std::string source = argc == 2 ? argv[1] : pick_source();

@@ -1,0 +1,20 @@
+// The main menu's "Add New Logo" and "Add New Video": the prompt for a file
+// name (or the file picker), the "PLEASE WAIT" window while the module is
+// built and placed into the editor's working copy, and the fatal exit on any
+// error. The work itself is place_logo_module / place_video_module
+// (module_file.h); these add only the screens.
+//
+// May call: kit/ (windows, input, picker) and the two hooks below, which the
+// editor sets at start-up.
+#pragma once
+
+#include <cstdio>
+
+// The editor's working copy, the stream the actions write into.
+extern FILE* const* module_work_file;
+// The editor's fatal exit; must not return. By default the process just ends
+// with the error number as its status.
+extern void (*module_fatal)(int error);
+
+void add_new_logo();
+void add_new_video();
