@@ -164,6 +164,16 @@ TEST_F(ModuleBuild, NamesRefusedWithError11) {
     unsetenv("BIOSEDIT_TEST_LONG");
 }
 
+// Building would empty the input before reading it: a user's module file
+// given as the input of the same module file is refused and kept.
+TEST_F(ModuleBuild, InputThatIsTheModuleFileIsRefusedAndKept) {
+    write_bytes("splash.mod", text_input(100));
+    uint32_t size = 0;
+    EXPECT_EQ(BuildModule("splash.mod", "SPLASH.MOD", size), 11);
+    EXPECT_EQ(printed(), "ERROR: Input file SPLASH.mod is the output file.\r\n");
+    EXPECT_EQ(file_bytes("splash.mod"), text_input(100));
+}
+
 // The exits at once: status 255, the message on the printer and on standard
 // error, and no file removed (an earlier module file stays).
 using ModuleBuildDeathTest = ModuleBuild;

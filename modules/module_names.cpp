@@ -96,6 +96,26 @@ void CheckModuleNames(const char* input_name, const char* output_name) {
     }
 }
 
+namespace {
+
+// Building would empty the input before reading it, and the caller then
+// deletes the module file: an input that is the output file is refused.
+bool input_is_output(const char* input_name, const char* output_name) {
+    FILE* input = kit::dos_fopen(input_name, "rb");
+    if (!input) return false;
+    FILE* output = kit::dos_fopen(output_name, "rb");
+    bool same = output && kit::same_file(input, output);
+    if (output) kit::dos_fclose(output);
+    kit::dos_fclose(input);
+    if (same) {
+        ++name_errors;
+        kit::printer_print("ERROR: Input file %s is the output file.\n", input_name);
+    }
+    return same;
+}
+
+} // namespace
+
 int PrepareModuleNames(const char* input_name, const char* output_name,
                        std::unique_ptr<char[]>& input, std::unique_ptr<char[]>& output) {
     // Counted per build: a refused build returns its error to the caller, so
@@ -106,5 +126,6 @@ int PrepareModuleNames(const char* input_name, const char* output_name,
     if (!out_of_memory) output = NormalizeName(output_name, out_of_memory);
     if (out_of_memory) return 12;
     CheckModuleNames(input.get(), output.get());
+    if (input && output) input_is_output(input.get(), output.get());
     return name_errors != 0 ? 11 : 0;
 }
