@@ -110,9 +110,9 @@ TEST_F(start_up, alt_x_yes_before_a_working_copy_exists_ends_with_0_and_keeps_an
 }
 
 TEST_F(start_up, the_bar_stays_on_an_entry_after_its_action_and_starts_again_after_esc) {
-    kit::push_keys({'l'});
+    kit::push_keys({'o', 'n'});
     run({"source.img"});
-    expect_main_menu(2);
+    expect_main_menu(1);
     kit::start_headless();
     kit::push_keys({kit::key::down, kit::key::down, kit::key::esc, 'n'});
     run({"source.img"});
