@@ -73,6 +73,7 @@ void run(const action& what) {
     if (!wait) fail(0);
     kit::put_centred(2, window_attr, "PLEASE WAIT");
     kit::hide_cursor();
+    if (!module_work_file || !*module_work_file) fail(0); // no working copy was wired in
     if (int error = what.place(name, *module_work_file)) fail(error);
     kit::close_window();
 }

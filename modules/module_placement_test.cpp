@@ -65,4 +65,46 @@ TEST_F(ModuleLimits, LargestModulePlacedOneByteMoreRefused) {
     }
 }
 
+// The errors a caller gets back, for names and images; the image is written
+// only when the result is 0. A "$(VAR)" name is opened as expanded, so that it
+// can be placed; with VAR unset the builder refuses it.
+TEST_F(ModuleLimits, ErrorsOfNamesAndImages) {
+    std::filesystem::create_directory(dir / "pics");
+    write_bytes("pics/logo.bmp", noise(300, 4));
+    write_bytes("ro.bmp", noise(300, 4));
+    std::filesystem::permissions(dir / "ro.bmp", std::filesystem::perms::owner_read);
+    setenv("BIOSEDIT_TEST_PICS", (dir / "pics").c_str(), 1);
+    unsetenv("BIOSEDIT_TEST_UNSET");
+    bytes no_video(0x40000, 0xFF);
+    const struct {
+        const char* name;
+        int (*place)(const char*, FILE*);
+        bytes image;
+        int error;
+    } cases[] = {
+        {"$(BIOSEDIT_TEST_PICS)\\logo.bmp", place_logo_module, sample_image(), 0},
+        {"$(BIOSEDIT_TEST_UNSET)\\logo.bmp", place_logo_module, sample_image(), 11},
+        {"nosuch.bmp", place_logo_module, sample_image(), 13},
+        {"ro.bmp", place_logo_module, sample_image(), 13},
+        {"", place_logo_module, sample_image(), 13},
+        {"nosuch.bmp", place_video_module, sample_image(), 19},
+        {"ro.bmp", place_video_module, sample_image(), 19},
+        {"pics/logo.bmp", place_video_module, no_video, 23},
+        {"pics/logo.bmp", place_video_module, bytes(0xB000 + 26, 0), 21}, // header cut short
+        {"pics/logo.bmp", place_video_module, sample_image(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " -> " + std::to_string(c.error));
+        write_bytes("image.bin", c.image);
+        FILE* image = kit::dos_fopen("image.bin", "rb+");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(c.place(c.name, image), c.error);
+        kit::dos_fclose(image);
+        EXPECT_EQ(file_bytes("image.bin") == c.image, c.error != 0);
+        EXPECT_FALSE(std::filesystem::exists(dir / "SPLASH.MOD"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "VIDFILE.MOD"));
+    }
+    unsetenv("BIOSEDIT_TEST_PICS");
+}
+
 } // namespace
