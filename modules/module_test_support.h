@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "kit/kit.h"
 #include "modules/compressor_test_support.h"
 
@@ -39,10 +41,9 @@ class ScratchDirectory : public testing::Test {
     void SetUp() override {
         kit::start_headless();
         namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() /
-              ("modules_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(dir);
+        char pattern[] = "/tmp/modules_test_XXXXXX"; // one of its own for each test process
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
         previous = fs::current_path();
         fs::current_path(dir);
         setenv("BIOSEDIT_PRN", (dir / "printer.txt").c_str(), 1);
