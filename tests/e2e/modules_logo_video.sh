@@ -8,7 +8,8 @@
 BIOSEDIT=$1 MAKE_SAMPLE=$2
 MAKE_BMP=$(realpath "$3") UNPACK=$(realpath "$4")
 export LC_ALL=C.UTF-8
-source "$(dirname "$0")/editor_lib.sh"
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 video=$((0xB000))
 
@@ -23,6 +24,7 @@ hex() { od -A n -t x1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
 # same_bytes A OFFSET_A B OFFSET_B COUNT
 same_bytes() { cmp -s -i "$2:$4" -n "$5" "$1" "$3"; }
 
+action_over() { ! screen | grep -qE "filename:|PLEASE WAIT"; }
 # add KEY NAME: runs "Add New Logo" (l) or "Add New Video" (v) with NAME typed
 # at the prompt, and waits until the action is over.
 add() {
@@ -31,17 +33,13 @@ add() {
     wait_for "filename:"
     typed "$2"
     keys Enter
-    for _ in $(seq 100); do
-        screen | grep -qE "filename:|PLEASE WAIT" || return 0
-        sleep 0.05
-    done
-    fail "the $1 action did not end"
+    poll action_over || fail "the $1 action did not end"
 }
 # save_as NAME: Save and Exit under NAME, status 0.
 save_as() {
     wait_for "Edit Defaults"
     keys x
-    wait_for "Save and Exit?"
+    wait_question "Save and Exit?"
     keys y
     wait_for "Output filename:"
     typed "$1"
@@ -173,7 +171,7 @@ expect_status 255
 wait_for "module builder: ERROR: file HDR.bin has a header, but no data!"
 screen | grep -qF BEFORE-BIOSEDIT || fail "the screen before the start is not back"
 expect_cursor shown
-modes=$(stty -F "$(tmux -L "$socket" display -p -t "$scenario" '#{pane_tty}')" -a)
+modes=$(stty -F "$(tm display -p -t "$pane" '#{pane_tty}')" -a)
 grep -qw icanon <<<"$modes" && grep -qw echo <<<"$modes" || fail "terminal modes not given back: $modes"
 expect_working_copy present
 
