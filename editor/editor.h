@@ -13,7 +13,7 @@
 // `copy_buffer` or the search's chunk buffer.
 //
 // May call: kit/ (screen, keys, files), settings/ (codec, setup bar, image path),
-// modules/ (the logo and video actions).
+// and the two menu actions the program wires in.
 #pragma once
 
 #include "settings/image.h"
@@ -75,9 +75,15 @@ void confirm_save_and_exit();
 void confirm_restore();
 void confirm_exit();
 
-// Menu action whose work is done elsewhere ("Add New Logo" and "Add New
-// Video" are the module builder's: modules/module_actions.h).
+// Menu actions whose work is done elsewhere.
 void edit_defaults();
+// "Add New Logo" and "Add New Video" run these: the module builder's actions
+// (modules/module_actions.h), which the program wires in before run_editor
+// (editor/main.cpp), as the editor does not depend on modules/. An entry
+// whose action is not wired in returns to the menu.
+extern void (*logo_menu_action)();
+extern void (*video_menu_action)();
+void run_action(void (*action)());
 
 // Start-up and the main menu; the kit's back end must be started. Never
 // returns: the program ends through one of its exits.

@@ -5,3 +5,10 @@
 void edit_defaults() {
     setup_bar();
 }
+
+void (*logo_menu_action)() = nullptr;
+void (*video_menu_action)() = nullptr;
+
+void run_action(void (*action)()) {
+    if (action) action();
+}

@@ -2,7 +2,6 @@
 // program is one of its exits.
 #include "editor/editor.h"
 #include "kit/kit.h"
-#include "modules/module_actions.h"
 #include "settings/form.h"
 
 #include <string>
@@ -43,8 +42,8 @@ std::string pick_source() {
 const kit::menu_item main_menu_items[] = {
     {"Edit Defaults", 1, 1, 'E', 55, {}, edit_defaults, {}},
     {"Load Original Values", 3, 1, 'O', 56, {}, confirm_restore, {}},
-    {"Add New Logo", 5, 1, 'L', 57, {}, add_new_logo, {}},
-    {"Add New Video", 6, 1, 'V', 58, {}, add_new_video, {}},
+    {"Add New Logo", 5, 1, 'L', 57, {}, [] { run_action(logo_menu_action); }, {}},
+    {"Add New Video", 6, 1, 'V', 58, {}, [] { run_action(video_menu_action); }, {}},
     {"Save and Exit", 8, 1, 'x', 59, {}, confirm_save_and_exit, {}},
     {"Quit Without Saving", 9, 1, 'Q', 60, {}, confirm_quit, {}},
 };
@@ -69,8 +68,6 @@ const kit::menu_def main_menu{5,
 void run_editor(int argc, char** argv) {
     save_start_screen();
     form_fatal = fatal_exit; // a setup page that cannot open ends like every other error
-    module_fatal = fatal_exit;
-    module_work_file = &work_file;
     kit::replace_hot_keys({quit_key, 1});
     draw_frame();
     std::string source = argc == 2 ? argv[1] : pick_source();
