@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "modules/compressor.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -108,8 +109,9 @@ void WriteModule(const char* input_name, const char* output_name) {
 int BuildModule(const char* input_name, const char* output_name, uint32_t& compressed_size) {
     std::unique_ptr<char[]> input, output;
     if (int error = PrepareModuleNames(input_name, output_name, input, output)) return error;
-    std::strcpy(input_buffer, input.get()); // both fit: longer names are name errors
-    std::strcpy(output_buffer, output.get());
+    // Both fit: longer names are name errors.
+    std::snprintf(input_buffer, sizeof input_buffer, "%s", input.get());
+    std::snprintf(output_buffer, sizeof output_buffer, "%s", output.get());
     ReadInputHeader(input_buffer);
     put_le16(module_header + module_field::word7, 0x4C00);
     WriteModule(input_buffer, output_buffer);
