@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 bool fake_port::open(const char* name) {
     if (open_error != 0) return fail(open_error);
@@ -89,16 +90,24 @@ std::string fake_port::sent() const {
     return all;
 }
 
-console_capture::memory_stream::memory_stream() : stream(open_memstream(&data, &size)) {}
+// A temporary file rather than a memory stream, which the Windows C library
+// lacks: the tests run on both hosts.
+console_capture::memory_stream::memory_stream() : stream(std::tmpfile()) {
+    if (stream == nullptr) throw std::runtime_error("console_capture: no temporary file");
+}
 
 console_capture::memory_stream::~memory_stream() {
     std::fclose(stream);
-    std::free(data);
 }
 
 std::string console_capture::memory_stream::text() {
     std::fflush(stream);
-    return std::string(data, size);
+    long size = std::ftell(stream);
+    std::string all(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    std::rewind(stream);
+    all.resize(std::fread(all.data(), 1, all.size(), stream));
+    std::fseek(stream, 0, SEEK_END);
+    return all;
 }
 
 console_capture::console_capture() {

@@ -97,9 +97,9 @@ class console_capture {
     struct memory_stream {
         memory_stream();
         ~memory_stream();
-        std::string text();
-        char* data = nullptr;
-        size_t size = 0;
+        memory_stream(const memory_stream&) = delete;
+        memory_stream& operator=(const memory_stream&) = delete;
+        std::string text(); // everything written so far
         std::FILE* stream;
     };
     memory_stream out_, report_;

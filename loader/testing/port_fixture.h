@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 struct port_fixture : ::testing::Test {
@@ -30,9 +31,12 @@ struct port_fixture : ::testing::Test {
 
     // A file of these bytes in a scratch directory of this test; its path.
     std::string make_file(const std::string& name, const std::string& bytes) {
-        if (scratch.empty()) {
-            std::string pattern = (std::filesystem::temp_directory_path() / "loader.XXXXXX");
-            scratch = mkdtemp(pattern.data());
+        // A directory of a new name (mkdtemp is POSIX only: the tests run on
+        // both hosts).
+        for (std::random_device random; scratch.empty();) {
+            std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() / ("loader." + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) scratch = candidate;
         }
         std::string path = (scratch / name).string();
         std::ofstream(path, std::ios::binary) << bytes;

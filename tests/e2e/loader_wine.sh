@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # vortatrm.exe under Wine against the simulated board.
 # usage: loader_wine.sh runs|scenarios VORTABOARD VORTATRM_EXE VORTATRM [ROW...]
+#        loader_wine.sh unit LOADER_TESTS_EXE
 #   runs       the whole run on COM1 and, with VORTATRM_COM1=COM2, on Wine's
 #              COM2; then one run each of the Windows and the Linux program on
 #              the same files: the board must receive the same bytes from both
@@ -8,6 +9,7 @@
 #              wrong arguments, XON/XOFF replies, Ctrl+C, a babbling line,
 #              unfit files), with the Windows program;
 #              the rows named after the paths only, when any are
+#   unit       the Windows build of the loader's unit tests on the fake port
 #
 # One fresh Wine prefix per run of this script, in a scratch directory, booted
 # once with one persistent wineserver for all its rows. Its registry (written
@@ -16,10 +18,19 @@
 # board's pseudo-terminal. Without Wine (package wine64) the test is skipped
 # (status 77), except in CI (CI=true), where it fails.
 set -uo pipefail
-usage="usage: loader_wine.sh runs|scenarios VORTABOARD VORTATRM_EXE VORTATRM [ROW...]"
-(($# >= 4)) && [[ $1 == runs || $1 == scenarios ]] || { echo "$usage"; exit 2; }
-set_name=$1 BOARD=$(realpath "$2") EXE=$(realpath "$3") LINUX_LOADER=$(realpath "$4")
-shift 4
+usage="usage: loader_wine.sh runs|scenarios VORTABOARD VORTATRM_EXE VORTATRM [ROW...]
+       loader_wine.sh unit LOADER_TESTS_EXE"
+set_name=${1:-} BOARD= EXE= LINUX_LOADER= TESTS_EXE=
+if [ "$set_name" = unit ] && (($# == 2)); then
+    TESTS_EXE=$(realpath "$2")
+    shift 2
+elif (($# >= 4)) && [[ $set_name == runs || $set_name == scenarios ]]; then
+    BOARD=$(realpath "$2") EXE=$(realpath "$3") LINUX_LOADER=$(realpath "$4")
+    shift 4
+else
+    echo "$usage"
+    exit 2
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 
 wine64=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -1)
@@ -118,6 +129,14 @@ same_bytes_as_linux() {
 }
 
 case $set_name in
+    unit)
+        if output=$(cd "$top" && "$wine64" "$TESTS_EXE" 2>&1); then
+            echo "ok   $(grep -E '^\[  PASSED  \]' <<< "$output") on the Windows build"
+        else
+            fail "the Windows build's unit tests:"
+            sed 's/^/     /' <<< "$output" >&2
+        fi
+        ;;
     runs)
         run_script whole_run_com1 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
         WINE_PORT=COM2 run_script whole_run_com2 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
