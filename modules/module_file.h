@@ -16,7 +16,8 @@
 // screen. Three conditions of the builder and two of the compressor end the
 // process at once, as the firmware tools always have: through
 // kit::end_process, so a terminal in use is given back, with one line on
-// standard error and no file removed:
+// standard error and no file removed (the exit is std::exit: a command-line
+// caller removes its own temporary files with a handler of std::atexit):
 //   255  the input cannot be opened, the input is exactly 27 bytes long (a
 //        header and no data), or the module file cannot be created
 //   1    the compressor runs out of memory or cannot write its size field

@@ -65,6 +65,23 @@ TEST_F(ModuleLimits, LargestModulePlacedOneByteMoreRefused) {
     }
 }
 
+// An empty logo file is a header alone with zero sizes, placed at 0 over the
+// first 27 bytes of the old logo; the rest of the image stays.
+TEST_F(ModuleLimits, EmptyLogoPlacesAHeaderAlone) {
+    write_bytes("empty.bmp", {});
+    write_bytes("image.bin", sample_image());
+    FILE* image = kit::dos_fopen("image.bin", "rb+");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(place_logo_module("empty.bmp", image), 0);
+    kit::dos_fclose(image);
+    bytes expected = sample_image();
+    const uint8_t header[27] = {0, 0, 0, 0, 0x00, 0x31, 0x31, 0x00, 0x4C, 27, 5};
+    std::copy(header, header + 27, expected.begin());
+    EXPECT_EQ(file_bytes("image.bin"), expected);
+    EXPECT_EQ(printed(), "WARNING: Zero Length File Detected (EMPTY.bmp)\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "SPLASH.MOD"));
+}
+
 // The errors a caller gets back, for names and images; the image is written
 // only when the result is 0. A "$(VAR)" name is opened as expanded, so that it
 // can be placed; with VAR unset the builder refuses it.
