@@ -207,4 +207,19 @@ TEST_F(ModuleBuildDeathTest, ExitsAtOnceWith255) {
     }
 }
 
+// A command-line caller's handlers of std::atexit still run on those exits
+// (a command-line tool removes its temporary files that way).
+TEST_F(ModuleBuildDeathTest, ExitAtOnceRunsTheCallersExitHandlers) {
+    write_bytes("plain27.bin", text_input(27));
+    write_bytes("temporary.img", {1});
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::filesystem::remove("temporary.img"); });
+            uint32_t size = 0;
+            BuildModule("plain27.bin", "SPLASH.MOD", size);
+        },
+        testing::ExitedWithCode(255), "has a header, but no data");
+    EXPECT_FALSE(std::filesystem::exists(dir / "temporary.img"));
+}
+
 } // namespace
