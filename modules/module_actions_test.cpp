@@ -43,6 +43,7 @@ TEST_F(ModuleActions, PromptWindowWithShadowAndCursor) {
     } actions[] = {{add_new_logo, "Logo filename: "}, {add_new_video, "Video filename: "}};
     for (auto [action, prompt] : actions) {
         kit::start_headless();
+        kit::clear_screen(0x1E); // not the shadow's attribute
         EXPECT_THROW(action(), kit::out_of_keys);
         EXPECT_EQ(text_at(10, 21, strlen(prompt)), prompt);
         EXPECT_EQ(kit::cell_at(9, 20).attr, 0x4F);  // border
@@ -50,6 +51,28 @@ TEST_F(ModuleActions, PromptWindowWithShadowAndCursor) {
         EXPECT_EQ(kit::cell_at(10, 65).attr, 0x07); // shadow, right
         EXPECT_EQ(kit::cell_at(12, 22).attr, 0x07); // shadow, below
         EXPECT_FALSE(kit::cursor_hidden());
+    }
+}
+
+// Esc at the prompt opens the file picker over rows 3-20, columns 9-66, with
+// its pattern in the title and the shadow its after-open function gives it.
+TEST_F(ModuleActions, EscAtThePromptOpensThePickerWithItsShadow) {
+    const struct {
+        void (*action)();
+        const char* pattern;
+    } actions[] = {{add_new_logo, "*.BMP"}, {add_new_video, "*.*"}};
+    for (auto [action, pattern] : actions) {
+        SCOPED_TRACE(pattern);
+        kit::start_headless();
+        kit::clear_screen(0x1E); // not the shadow's attribute
+        kit::push_keys({kit::key::esc});
+        EXPECT_THROW(action(), kit::out_of_keys);
+        EXPECT_NE(kit::row_text(3).find(std::string(pattern) + " "), std::string::npos);
+        EXPECT_EQ(kit::cell_at(3, 9).attr, 0x1F);
+        EXPECT_EQ(kit::cell_at(20, 66).attr, 0x1F);
+        EXPECT_EQ(kit::cell_at(10, 67).attr, 0x07);                        // shadow, right
+        EXPECT_EQ(kit::cell_at(21, 11).attr, 0x07);                        // shadow, below
+        EXPECT_EQ(kit::row_text(10).find("filename:"), std::string::npos); // prompt closed
     }
 }
 
