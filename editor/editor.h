@@ -35,8 +35,18 @@ int exit_status_for_error(int number);
 
 // Shows the error window for `number`, waits for one key and closes it.
 void show_error(int number);
-// The error window, then clean-up, then the end of the process.
+// The error window, then clean-up, then the end of the process; once the
+// terminal is given back, one line on standard error names the error
+// ("biosedit: ERROR 01 No input file selected").
 [[noreturn]] void fatal_exit(int number);
+// The same, naming the file concerned on that line, and after it `reason`,
+// or when `reason` is nullptr the system's reason errno holds on the call
+// (none when errno is 0): "biosedit: ERROR 03 Cannot open backup file:
+// QN____QN.BAK: Is a directory".
+[[noreturn]] void fatal_exit_on(int number, const char* file, const char* reason = nullptr);
+// After a save: once the terminal is given back, one line on standard output
+// names the file written ("biosedit: wrote NEW.IMG").
+void note_file_written(const std::string& path);
 
 // ---------------------------------------------------------------- screen kept from start-up
 // Saves the hardware cursor and the whole screen (error 0 when no memory).

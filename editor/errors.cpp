@@ -3,8 +3,11 @@
 #include "kit/kit.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 const char* const error_texts[error_count] = {
     "        Internal Program Error",       // 0
@@ -61,17 +64,34 @@ const char* without_leading_blanks(const char* text) {
 
 // Console output belongs after the restored screen, since the terminal's own
 // screen would paint over it: it is written once the kit has given the
-// terminal back (atexit handlers run after that).
-void write_closing_newline() {
-    std::fputs("\n", stdout);
+// terminal back (atexit handlers run after that). A fatal exit writes one
+// newline, then its line on standard error; a save names the file written.
+// The error's line is composed when the error is raised and stands only once
+// the error window has closed: Alt+X in its key wait ends without an error.
+std::string written_line, raised_line, error_line;
+bool closing_newline = false;
+
+void write_closing_lines() {
+    if (!written_line.empty()) std::fputs(written_line.c_str(), stdout);
+    if (closing_newline) std::fputs("\n", stdout);
     std::fflush(stdout);
+    if (!error_line.empty()) std::fputs(error_line.c_str(), stderr);
 }
 
-int windowless_error = 0;
+void write_closing_lines_at_exit() {
+    static bool registered = false;
+    if (!registered) std::atexit(write_closing_lines);
+    registered = true;
+}
 
-void write_windowless_error() {
-    std::fprintf(stderr, "biosedit: ERROR %02d: %s (the error window could not be opened)\n",
-                 windowless_error, without_leading_blanks(error_texts[windowless_error]));
+// "biosedit: ERROR 02 Cannot open source file: SAMPLE.IMG: Permission denied"
+void raise_error_line(int number, const char* file, const char* reason) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%02d", number);
+    raised_line = std::string("biosedit: ERROR ") + digits + ' ' +
+                  without_leading_blanks(error_texts[number]);
+    if (file && *file) raised_line.append(": ").append(file);
+    if (reason && *reason) raised_line.append(": ").append(reason);
 }
 
 // The error window itself could not be opened: a second window would fail the
@@ -80,8 +100,10 @@ void write_windowless_error() {
 [[noreturn]] void end_without_window(int number) {
     clean_up_after_error();
     kit::show_cursor();
-    windowless_error = number;
-    std::atexit(write_windowless_error);
+    if (raised_line.empty()) raise_error_line(number, nullptr, nullptr); // not a fatal exit
+    error_line = raised_line + " (the error window could not be opened)\n";
+    closing_newline = false;
+    write_closing_lines_at_exit();
     kit::end_process(exit_status_for_error(number));
 }
 
@@ -109,9 +131,25 @@ void show_error(int number) {
 }
 
 void fatal_exit(int number) {
+    fatal_exit_on(number, nullptr, "");
+}
+
+void fatal_exit_on(int number, const char* file, const char* reason) {
+    // errno first: the window and its key wait may change it.
+    int system_reason = errno;
+    assert(number >= 0 && number < error_count);
+    if (!reason) reason = system_reason != 0 ? std::strerror(system_reason) : "";
+    raise_error_line(number, file, reason);
     show_error(number);
+    error_line = raised_line + '\n';
     clean_up_after_error();
-    std::atexit(write_closing_newline);
+    closing_newline = true;
+    write_closing_lines_at_exit();
     kit::show_cursor();
     kit::end_process(exit_status_for_error(number));
+}
+
+void note_file_written(const std::string& path) {
+    written_line = "biosedit: wrote " + path + "\n";
+    write_closing_lines_at_exit();
 }

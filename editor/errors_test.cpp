@@ -1,6 +1,7 @@
 // The error window and the fatal exit.
 #include "editor/test_support.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -78,21 +79,85 @@ TEST_F(error_window, fatal_exit_ends_with_the_number_and_25_for_error_0) {
     }
 }
 
-TEST_F(error_window, that_cannot_open_ends_with_a_plain_message_and_the_number) {
+// After the terminal is given back, standard error gets one line: the number
+// and text, the file concerned, and the reason given or the system's reason.
+struct closing_case {
+    const char* name;
+    void (*raise)();
+    int status;
+    const char* line;
+};
+
+const closing_case closing_cases[] = {
+    {"no_file", [] { fatal_exit(1); }, 1, "biosedit: ERROR 01 No input file selected\n"},
+    {"no_file_and_a_stale_errno",
+     [] {
+         errno = ENOENT;
+         fatal_exit(0);
+     },
+     25, "biosedit: ERROR 00 Internal Program Error\n"},
+    {"file_and_system_reason",
+     [] {
+         errno = EISDIR;
+         fatal_exit_on(3, "QN____QN.BAK");
+     },
+     3, "biosedit: ERROR 03 Cannot open backup file: QN____QN.BAK: Is a directory\n"},
+    {"file_without_a_system_reason",
+     [] {
+         errno = 0;
+         fatal_exit_on(8, "out.img");
+     },
+     8, "biosedit: ERROR 08 File Write Error: out.img\n"},
+    {"reason_given_over_the_system_one",
+     [] {
+         errno = EACCES;
+         fatal_exit_on(2, "SAMPLE.IMG", "not a regular file");
+     },
+     2, "biosedit: ERROR 02 Cannot open source file: SAMPLE.IMG: not a regular file\n"},
+    {"error_window_that_cannot_open",
+     [] {
+         window_memory_fails = true;
+         errno = ENOSPC;
+         fatal_exit_on(10, "full/out.img");
+     },
+     10,
+     "biosedit: ERROR 10 No output file selected: full/out.img: No space left on device (the "
+     "error window could not be opened)\n"},
+    {"error_window_that_cannot_open_without_a_fatal_exit",
+     [] {
+         window_memory_fails = true;
+         show_error(5);
+     },
+     5,
+     "biosedit: ERROR 05 Unable to locate BCPOEM structure! (the error window could not be "
+     "opened)\n"},
+};
+
+class closing_line : public scratch_test, public ::testing::WithParamInterface<closing_case> {};
+
+TEST_P(closing_line, names_the_error_the_file_and_the_reason) {
+    const closing_case& c = GetParam();
     write_all("SPLASH.MOD", {1});
-    EXPECT_EXIT(
-        {
-            window_memory_fails = true;
-            fatal_exit(5);
-        },
-        ::testing::ExitedWithCode(5), "ERROR 05: Unable to locate BCPOEM structure!");
+    kit::push_keys({kit::key::enter});
+    EXPECT_EXIT(c.raise(), ::testing::ExitedWithCode(c.status), ::testing::Eq(c.line));
     EXPECT_FALSE(std::filesystem::exists("SPLASH.MOD"));
+}
+
+// Alt+X answered Yes in the error window's wait is a normal exit: no error
+// line, even where a save before has lines to write at the exit.
+TEST_F(error_window, quit_in_its_key_wait_leaves_no_error_line) {
+    const kit::hot_key quit[] = {{kit::key::alt_x, confirm_quit}};
+    kit::replace_hot_keys({quit, 1});
+    kit::push_keys({kit::key::alt_x, 'y'});
     EXPECT_EXIT(
         {
-            window_memory_fails = true;
-            fatal_exit(0);
+            note_file_written("out.img");
+            fatal_exit_on(6, working_copy_name);
         },
-        ::testing::ExitedWithCode(25), "ERROR 00: Internal Program Error");
+        ::testing::ExitedWithCode(0), ::testing::Eq(""));
 }
+
+INSTANTIATE_TEST_SUITE_P(cases, closing_line, ::testing::ValuesIn(closing_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

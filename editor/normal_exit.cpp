@@ -9,7 +9,7 @@ void normal_exit() {
     if (work_file) {
         FILE* closing = work_file;
         work_file = nullptr;
-        if (kit::dos_fclose(closing) != 0) fatal_exit(6);
+        if (kit::dos_fclose(closing) != 0) fatal_exit_on(6, working_copy_name);
         kit::dos_remove(working_copy_name);
     }
     // The saved screen paints over every window; closing them first only

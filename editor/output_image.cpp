@@ -6,6 +6,7 @@
 #include "kit/kit.h"
 #include "settings/image.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -56,7 +57,12 @@ int write_output_image(FILE* stream) {
     kit::window_handle prompt = open_name_prompt();
     output_file output;
     if (!ask_output(prompt, stream, output)) return -1;
-    if (int error = write_output(stream, block_offset, output)) fatal_exit(error);
+    if (int error = write_output(stream, block_offset, output)) {
+        // A read of the working copy, or a step on the output file.
+        const char* file = std::ferror(stream) ? working_copy_name : output.target.path.c_str();
+        fatal_exit_on(error, file);
+    }
+    note_file_written(output.target.path);
     if (prompt) kit::close_window();
     return 0;
 }

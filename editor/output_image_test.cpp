@@ -31,6 +31,18 @@ TEST_F(output_image, equals_the_source_when_nothing_was_edited) {
     EXPECT_EQ(files_here(), (std::vector<std::string>{"QN____QN.BAK", "out.img", "source.img"}));
 }
 
+// Once the terminal is given back, standard output names the file written.
+TEST_F(output_image, names_the_file_written_on_standard_output_at_the_exit) {
+    EXPECT_EXIT(
+        {
+            if (!std::freopen("stdout.txt", "w", stdout)) std::abort();
+            if (save_as("out.img") == 0) normal_exit();
+        },
+        ::testing::ExitedWithCode(0), "");
+    bytes written = read_all("stdout.txt");
+    EXPECT_EQ(std::string(written.begin(), written.end()), "biosedit: wrote out.img\n");
+}
+
 struct edit_case {
     const char* name;
     void (*edit)();

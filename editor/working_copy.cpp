@@ -4,6 +4,10 @@
 #include "editor/editor.h"
 #include "kit/kit.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 FILE* work_file = nullptr;
 uint32_t block_offset = 0;
 
@@ -25,18 +29,39 @@ bool source_is_working_copy(FILE* source) {
 // it, taken before it is truncated and kept to the end of the run (on a
 // stream of its own, since the copy is closed and opened again), so that a
 // second run stops with error 3 and changes nothing.
+// The source as named at start-up: a copy without a settings block is the
+// source's fault, and the line after the fatal exit names the source.
+std::string source_shown;
+
 FILE* working_copy_lock = nullptr;
+constexpr const char* in_use = "in use by another biosedit in this directory";
 
 void lock_working_copy() {
     if (working_copy_lock) std::fclose(working_copy_lock); // this process's earlier copy
     working_copy_lock = kit::dos_lock_file(working_copy_name);
-    if (!working_copy_lock) fatal_exit(3);
+    if (!working_copy_lock)
+        fatal_exit_on(3, working_copy_name, errno == EWOULDBLOCK ? in_use : nullptr);
     // A run that ended meanwhile removed the file locked here: the name now
     // leads to another file, which this lock would not guard.
     FILE* named = kit::dos_fopen(working_copy_name, "rb");
     bool same = named && kit::same_file(named, working_copy_lock);
     if (named) kit::dos_fclose(named);
-    if (!same) fatal_exit(3);
+    if (!same) fatal_exit_on(3, working_copy_name, in_use);
+}
+
+const char* why_not_an_image(image_check check) {
+    return check == image_too_large ? "4 GiB or larger (the settings block's offset is 32 bits)"
+                                    : "not a regular file";
+}
+
+// The source is opened for update, so a file that may be read but not
+// written is refused too: the system's reason alone would puzzle.
+[[noreturn]] void cannot_open_source(const char* source_name) {
+    int reason = errno;
+    std::string why = reason != 0 ? std::strerror(reason) : "";
+    if (reason == EACCES || reason == EPERM || reason == EROFS)
+        why += " (the image is opened for reading and writing)";
+    fatal_exit_on(2, source_name, why.c_str());
 }
 
 } // namespace
@@ -44,27 +69,44 @@ void lock_working_copy() {
 void make_working_copy(const char* source_name) {
     // Only a regular file of less than 4 GiB is an image: a FIFO never ends,
     // a device fills the disk, and a longer image's offsets do not fit.
-    if (check_image_name(source_name) != image_ok) fatal_exit(2);
+    source_shown = source_name;
+    if (image_check check = check_image_name(source_name))
+        fatal_exit_on(2, source_name, why_not_an_image(check));
     FILE* source = open_image(source_name, "rb+");
-    if (!source) fatal_exit(2);
-    if (check_image_stream(source) != image_ok || source_is_working_copy(source)) {
+    if (!source) cannot_open_source(source_name);
+    if (image_check check = check_image_stream(source)) {
         kit::dos_fclose(source);
-        fatal_exit(2);
+        fatal_exit_on(2, source_name, why_not_an_image(check));
+    }
+    if (source_is_working_copy(source)) {
+        kit::dos_fclose(source);
+        fatal_exit_on(2, source_name, "this directory's working copy");
     }
     lock_working_copy();
     FILE* copy = open_image(working_copy_name, "wb+");
-    if (!copy) fatal_exit(3);
-    if (int error = copy_stream(source, copy, 8)) fatal_exit(error);
-    if (kit::dos_fclose(source) != 0 || kit::dos_fclose(copy) != 0) fatal_exit(6);
+    if (!copy) fatal_exit_on(3, working_copy_name);
+    if (int error = copy_stream(source, copy, 8))
+        fatal_exit_on(error, error == image_error::read_failed ? source_name : working_copy_name);
+    if (kit::dos_fclose(source) != 0) fatal_exit_on(6, source_name);
+    if (kit::dos_fclose(copy) != 0) fatal_exit_on(6, working_copy_name);
     work_file = open_image(working_copy_name, "rb+");
-    if (!work_file) fatal_exit(0);
-    if (std::fseek(work_file, 0, SEEK_SET) != 0) fatal_exit(7);
+    if (!work_file) fatal_exit_on(0, working_copy_name);
+    if (std::fseek(work_file, 0, SEEK_SET) != 0) fatal_exit_on(7, working_copy_name);
     find_settings_block(work_file);
 }
 
 void find_settings_block(FILE* stream) {
     uint32_t offset = 0;
-    if (int error = search_settings_block(stream, offset)) fatal_exit(error);
+    if (int error = search_settings_block(stream, offset)) {
+        if (error == image_error::no_block)
+            fatal_exit_on(error, source_shown.c_str(), "no settings block at or after 0x30000");
+        else
+            fatal_exit_on(error, working_copy_name);
+    }
     block_offset = offset;
-    if (int error = read_settings_block(stream, block_offset)) fatal_exit(error);
+    if (int error = read_settings_block(stream, block_offset)) {
+        if (std::feof(stream))
+            fatal_exit_on(error, source_shown.c_str(), "the file ends inside the settings block");
+        fatal_exit_on(error, working_copy_name);
+    }
 }

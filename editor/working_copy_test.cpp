@@ -31,30 +31,53 @@ struct failure_case {
     std::function<void()> arrange; // in the scratch directory, with source.img made
     const char* source;
     int status;
+    const char* line;         // on standard error once the process has ended
     bool limit_files = false; // files of the run are limited to 128 KB
 };
 
+constexpr const char* error_2 = "biosedit: ERROR 02 Cannot open source file: ";
+constexpr const char* error_3 = "biosedit: ERROR 03 Cannot open backup file: ";
+
 const failure_case failure_cases[] = {
-    {"missing_source", [] {}, "absent.img", 2},
-    {"read_only_source", [] { chmod("source.img", 0444); }, "source.img", 2},
+    {"missing_source", [] {}, "absent.img", 2, "absent.img: No such file or directory"},
+    {"read_only_source", [] { chmod("source.img", 0444); }, "source.img", 2,
+     "source.img: Permission denied (the image is opened for reading and writing)"},
     {"source_is_the_working_copy", [] { std::filesystem::rename("source.img", working_copy_name); },
-     working_copy_name, 2},
+     working_copy_name, 2, "QN____QN.BAK: this directory's working copy"},
     {"source_is_the_working_copy_by_another_name",
-     [] { std::filesystem::create_hard_link("source.img", working_copy_name); }, "source.img", 2},
+     [] { std::filesystem::create_hard_link("source.img", working_copy_name); }, "source.img", 2,
+     "source.img: this directory's working copy"},
     {"source_is_the_working_copy_in_other_case",
-     [] { std::filesystem::rename("source.img", "qn____qn.bak"); }, "./qn____qn.bak", 2},
+     [] { std::filesystem::rename("source.img", "qn____qn.bak"); }, "./qn____qn.bak", 2,
+     "./qn____qn.bak: this directory's working copy"},
     {"working_copy_cannot_be_created", [] { std::filesystem::create_directory(working_copy_name); },
-     "source.img", 3},
+     "source.img", 3, "QN____QN.BAK: Is a directory"},
     {"read_only_working_copy",
      [] {
          write_all(working_copy_name, {1, 2, 3});
          chmod(working_copy_name, 0444);
      },
-     "source.img", 3},
-    {"short_write_of_the_copy", [] {}, "source.img", 8, true},
+     "source.img", 3, "QN____QN.BAK: Permission denied"},
+    {"short_write_of_the_copy", [] {}, "source.img", 8,
+     "biosedit: ERROR 08 File Write Error: QN____QN.BAK: File too large", true},
     {"image_without_a_block", [] { write_all("source.img", bytes(0x40000, 0xFF)); }, "source.img",
-     5},
+     5,
+     "biosedit: ERROR 05 Unable to locate BCPOEM structure!: source.img: no settings block at or "
+     "after 0x30000"},
+    {"image_ends_inside_the_block",
+     [] {
+         make_sample("source.img", "--size 0x42000 --block-offset 0x3FFCE");
+         std::filesystem::resize_file("source.img", 0x40000);
+     },
+     "source.img", 9,
+     "biosedit: ERROR 09 File Read Error: source.img: the file ends inside the settings block"},
 };
+
+// The whole line: errors 2 and 3 are given by what follows their text.
+std::string closing_line(const failure_case& c) {
+    std::string line = c.status == 2 ? error_2 : c.status == 3 ? error_3 : "";
+    return line + c.line + "\n";
+}
 
 class working_copy_failure : public scratch_test,
                              public ::testing::WithParamInterface<failure_case> {};
@@ -71,7 +94,7 @@ TEST_P(working_copy_failure, ends_with_its_error_and_keeps_the_source) {
             if (c.limit_files) limit_file_size(0x20000);
             make_working_copy(c.source);
         },
-        ::testing::ExitedWithCode(c.status), "");
+        ::testing::ExitedWithCode(c.status), ::testing::Eq(closing_line(c)));
     EXPECT_EQ(std::filesystem::exists(c.source), exists);
     EXPECT_EQ(read_all(c.source), source);
 }
@@ -87,14 +110,20 @@ TEST_F(working_copy, a_source_that_is_no_image_is_error_2_before_any_copy) {
     std::filesystem::create_directory("dir.img");
     write_all("huge.img", {});
     std::filesystem::resize_file("huge.img", (uint64_t(1) << 32) + 1); // sparse
-    std::vector<std::string> sources = {"pipe.img", "dir.img", "huge.img"};
+    const char* not_regular = "not a regular file";
+    std::vector<std::pair<std::string, const char*>> sources = {
+        {"pipe.img", not_regular},
+        {"dir.img", not_regular},
+        {"huge.img", "4 GiB or larger (the settings block's offset is 32 bits)"}};
     if (mknod("zero.img", S_IFCHR | 0666, makedev(1, 5)) == 0)
-        sources.push_back("zero.img");
+        sources.emplace_back("zero.img", not_regular);
     else
         std::printf("note: mknod not allowed here; the device source is shown by editor_safety\n");
-    for (const std::string& source : sources) {
+    for (const auto& [source, reason] : sources) {
+        std::string line = error_2 + source + ": " + reason + "\n";
         kit::push_keys({kit::key::enter});
-        EXPECT_EXIT(make_working_copy(source.c_str()), ::testing::ExitedWithCode(2), "") << source;
+        EXPECT_EXIT(make_working_copy(source.c_str()), ::testing::ExitedWithCode(2),
+                    ::testing::Eq(line.c_str()));
         EXPECT_FALSE(std::filesystem::exists(working_copy_name)) << source;
     }
 }
@@ -106,7 +135,9 @@ TEST_F(working_copy, a_second_run_in_the_same_directory_is_error_3_and_changes_n
     make_working_copy("source.img"); // this process holds the lock
     make_sample("other.img", "--size 0x100000");
     kit::push_keys({kit::key::enter});
-    EXPECT_EXIT(make_working_copy("other.img"), ::testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(make_working_copy("other.img"), ::testing::ExitedWithCode(3),
+                ::testing::Eq(std::string(error_3) +
+                              "QN____QN.BAK: in use by another biosedit in this directory\n"));
     EXPECT_EQ(read_all(working_copy_name), source);
     EXPECT_EQ(block_offset, 0x3C010u);
 }

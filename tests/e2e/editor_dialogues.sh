@@ -41,7 +41,9 @@ leave() {
     expect_screen_given_back
 }
 
-expect_saved_as() { # NAME
+# expect_saved_as NAME: saved under NAME; the screen given back then shows
+# one line naming the file written, with the cursor below it.
+expect_saved_as() {
     wait_for "Output filename:" || return 0
     typed "$1"
     keys Enter
@@ -49,7 +51,9 @@ expect_saved_as() { # NAME
     cmp -s "$dir/$1" "$dir/sample.img" || fail "$1 differs from the source"
     expect_working_copy gone
     expect_source_unchanged
-    expect_screen_given_back
+    expect_line "biosedit: wrote $1"
+    expect_text 1 0 "biosedit: wrote $1"
+    expect_screen_given_back 2
 }
 
 # name, key that opens it, question, its columns, row of its menu entry

@@ -9,17 +9,25 @@ export LC_ALL=C.UTF-8
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-# expect_error N TEXT: the error window with its number and text, dismissed
-# with a key; the program ends with status N.
+# expect_error N TEXT [WHAT]: the error window with its number and text,
+# dismissed with a key; the program ends with status N, and below the screen
+# given back standard error has one line naming the error and after it WHAT
+# (the file concerned and why), if given. That line starts on row 2, after
+# the one newline of the fatal exit.
 expect_error() {
-    wait_for "ERROR $(printf %02d "$1")" || return 0
-    expect_text 6 36 "ERROR $(printf %02d "$1")"
+    local number line
+    number=$(printf %02d "$1")
+    wait_for "ERROR $number" || return 0
+    expect_text 6 36 "ERROR $number"
     expect_text 8 21 "$2"
     expect_text 11 35 "Press a key"
     expect_attr 11 35 4E
     keys z
     expect_status "$1"
-    expect_screen_given_back 2
+    line="biosedit: ERROR $number $(sed 's/^ *//' <<<"$2")${3:+: $3}"
+    expect_line "$line"
+    expect_text 2 0 "${line:0:80}"
+    expect_screen_given_back $((2 + (${#line} + 79) / 80))
 }
 
 # alt_x_no WHAT: Alt+X asks "Quit without saving?"; No gives back the screen
@@ -81,29 +89,41 @@ expect_working_copy gone
 expect_source_unchanged
 
 # Error 2: a missing source, a read-only one, and the working copy itself
-# (refused before anything is truncated).
+# (refused before anything is truncated). The read-only one, named in other
+# case, with standard error in a file: exactly one line there, naming the
+# source as given.
 start missing_source absent.img
-expect_error 2 "       Cannot open source file"
+expect_error 2 "       Cannot open source file" "absent.img: No such file or directory"
 expect_working_copy gone
 
 d=$(prepare read_only_source)
 chmod 444 "$d/sample.img"
-start read_only_source sample.img
-expect_error 2 "       Cannot open source file"
+launch_redirect="2>'$d/.stderr'"
+start read_only_source SAMPLE.IMG
+wait_for "ERROR 02"
+expect_text 8 21 "       Cannot open source file"
+keys z
+expect_status 2
+expect_screen_given_back 2
+launch_redirect=
+[ "$(cat "$d/.stderr")" = "biosedit: ERROR 02 Cannot open source file: SAMPLE.IMG: Permission denied (the image is opened for reading and writing)" ] ||
+    fail "standard error after the fatal exit: $(cat "$d/.stderr")"
+[ "$(wc -l <"$d/.stderr")" = 1 ] || fail "more than one line on standard error"
+expect_source_unchanged
 expect_source_unchanged
 
 d=$(prepare source_is_working_copy)
 cp "$d/sample.img" "$d/QN____QN.BAK"
 cp "$d/sample.img" "$d/pristine"
 start source_is_working_copy QN____QN.BAK
-expect_error 2 "       Cannot open source file"
+expect_error 2 "       Cannot open source file" "QN____QN.BAK: this directory's working copy"
 cmp -s "$d/QN____QN.BAK" "$d/pristine" || fail "the old working copy was changed"
 
 # Error 3: the working copy cannot be created.
 d=$(prepare backup_is_a_directory)
 mkdir "$d/QN____QN.BAK"
 start backup_is_a_directory sample.img
-expect_error 3 "       Cannot open backup file"
+expect_error 3 "       Cannot open backup file" "QN____QN.BAK: Is a directory"
 [ -d "$d/QN____QN.BAK" ] || fail "the directory is gone"
 expect_source_unchanged
 
@@ -117,7 +137,8 @@ keys M-x
 wait_question "Quit without saving?"
 keys n
 wait_gone "Quit without saving?"
-expect_error 5 "  Unable to locate BCPOEM structure!"
+expect_error 5 "  Unable to locate BCPOEM structure!" \
+    "sample.img: no settings block at or after 0x30000"
 expect_working_copy present
 expect_source_unchanged
 
@@ -126,7 +147,7 @@ d=$(prepare cut_block)
 "$MAKE_SAMPLE" "$d/sample.img" --size 0x42000 --block-offset 0x3FFCE
 truncate -s $((0x40000)) "$d/sample.img"
 start cut_block sample.img
-expect_error 9 "           File Read Error"
+expect_error 9 "           File Read Error" "sample.img: the file ends inside the settings block"
 expect_working_copy present
 expect_source_unchanged
 
@@ -137,7 +158,7 @@ expect_source_unchanged
 launch_env="LD_PRELOAD='$NO_MEMORY' ASAN_OPTIONS='${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0'"
 start no_memory sample.img
 expect_status 25
-wait_for "biosedit: ERROR 00: Internal Program Error (the error window could not be opened"
+expect_line "biosedit: ERROR 00 Internal Program Error (the error window could not be opened)"
 screen | grep -qF BEFORE-BIOSEDIT || fail "the screen before the start is not back"
 expect_working_copy gone
 expect_source_unchanged

@@ -34,6 +34,7 @@ second_ended() { [ -s "$d/.status-second" ]; }
 poll second_ended || true
 [ "$(cat "$d/.status-second" 2>/dev/null)" = status=3 ] ||
     fail "the second editor: $(cat "$d/.status-second" 2>/dev/null || echo still running)"
+expect_line "biosedit: ERROR 03 Cannot open backup file: QN____QN.BAK: in use by another biosedit in this directory"
 pane=$first
 cmp -s "$d/QN____QN.BAK" "$d/sample.img" || fail "the first editor's working copy changed"
 cmp -s "$d/other.img" "$scratch/other.pristine" || fail "the second source changed"
@@ -62,6 +63,7 @@ for entry in "${sources[@]}"; do
     expect_text 8 21 "       Cannot open source file"
     keys z
     expect_status 2
+    expect_line "biosedit: ERROR 02 Cannot open source file: ${entry#*:}: not a regular file"
     expect_working_copy gone
     expect_source_unchanged
 done

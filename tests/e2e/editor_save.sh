@@ -2,7 +2,9 @@
 # Saving from biosedit in a tmux pane: the output prompt and picker, names
 # that bring the prompt back, a cancelled save (ERROR 10, back to the menu
 # with the frame intact), an existing file replaced, and a save that fails on
-# a full file system (the existing file kept, no temporary file left).
+# a full file system (the existing file kept, no temporary file left); the
+# source replaced by a save under its own name; the line naming the file
+# written after the exit.
 # usage: editor_save.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 BIOSEDIT=$1 MAKE_SAMPLE=$2
 export LC_ALL=C.UTF-8
@@ -17,11 +19,15 @@ to_output_prompt() {
     keys y
     wait_for "Output filename:"
 }
-expect_saved() { # FILE
+# expect_saved FILE [SHOWN]: saved as FILE, the line after the exit naming
+# it as SHOWN (the path the file was written under: the name as typed for a
+# new file, the real path of a file replaced).
+expect_saved() {
     expect_status 0
     cmp -s "$1" "$dir/sample.img" || fail "$1 differs from the source"
     expect_working_copy gone
     expect_source_unchanged
+    expect_line "biosedit: wrote ${2:-$(basename "$1")}"
 }
 # pick NAME: moves the picker's bar onto NAME and chooses it.
 pick() {
@@ -97,7 +103,27 @@ start replace_picked sample.img
 to_output_prompt
 keys Enter
 pick target.img
-expect_saved "$d/target.img"
+expect_saved "$d/target.img" "$(realpath "$d/target.img")"
+no_temporary_files "$d"
+
+# Saving under the source's own name replaces the source: a new file under
+# that name, with the old one's permission bits; a hard link to the old file
+# keeps the old image.
+d=$(prepare own_name)
+chmod 640 "$d/sample.img"
+ln "$d/sample.img" "$d/link.img"
+old_inode=$(stat -c %i "$d/sample.img")
+start own_name sample.img
+to_output_prompt
+typed sample.img
+keys Enter
+expect_status 0
+expect_line "biosedit: wrote $(realpath "$d/sample.img")"
+[ "$(stat -c %i "$d/sample.img")" != "$old_inode" ] || fail "the source was written in place"
+[ "$(stat -c %i "$d/link.img")" = "$old_inode" ] || fail "the hard link lost the old image"
+[ "$(stat -c %a "$d/sample.img")" = 640 ] || fail "mode $(stat -c %a "$d/sample.img"), not 640"
+expect_source_unchanged # nothing was edited: the new image equals the old
+expect_working_copy gone
 no_temporary_files "$d"
 
 # A save onto a full file system ends with error 10 and keeps the file that
@@ -115,6 +141,7 @@ if mount -t tmpfs -o size=64k tmpfs "$d/full" 2>/dev/null; then
     wait_for "ERROR 10"
     keys z
     expect_status 10
+    expect_line "biosedit: ERROR 10 No output file selected: $(realpath "$d/full/out.img"): No space left on device"
     cmp -s "$d/full/out.img" "$d/old.img" || fail "the existing file was changed"
     [ "$(ls -A "$d/full")" = out.img ] || fail "left in the full file system: $(ls -A "$d/full")"
     expect_working_copy present

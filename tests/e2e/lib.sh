@@ -6,9 +6,9 @@
 #   checks              fail MESSAGE (counted, the script goes on), finish
 #   panes               open_pane NAME COLUMNS LINES DIR COMMAND on a private
 #                       tmux server; screen, row, pane_state
-#   waits               wait_for, wait_gone, wait_question, settle, expect_text,
-#                       expect_attr, expect_status: all poll until one deadline,
-#                       $E2E_DEADLINE seconds (20 unless set)
+#   waits               wait_for, wait_gone, expect_line, wait_question, settle,
+#                       expect_text, expect_attr, expect_status: all poll until
+#                       one deadline, $E2E_DEADLINE seconds (20 unless set)
 #   keys                keys K... (tmux key names), typed TEXT (one write)
 #   cursor and colours  expect_cursor, attrs, attr_at
 #   biosedit            start, prepare, expect_source_unchanged,
@@ -85,6 +85,15 @@ pane_state() {
 
 on_screen() { screen | grep -qF -- "$1"; }
 not_on_screen() { ! on_screen "$1"; }
+# expect_line TEXT: until the pane shows TEXT as a line of its own (a line
+# longer than the pane counted once, as it was written).
+shows_line() { screen -J | sed 's/ *$//' | grep -qxF -- "$1"; }
+expect_line() {
+    poll shows_line "$1" && return 0
+    fail "no line: $1"
+    screen -J >&2
+    return 1
+}
 # wait_for TEXT: until the pane shows TEXT.
 wait_for() {
     poll on_screen "$1" && return 0
@@ -250,7 +259,8 @@ expect_attr() {
 # --- biosedit ----------------------------------------------------------------
 # With BIOSEDIT and MAKE_SAMPLE set by the script (paths of biosedit and of
 # make_sample_image). biosedit runs with the environment assignments in
-# $launch_env, if any.
+# $launch_env, if any, and the redirections in $launch_redirect (such as
+# 2>FILE), if any.
 
 # start NAME [biosedit arguments...]: biosedit started in a new 80x25 pane in
 # $scratch/NAME (made with a sample.img if new; its pristine copy kept
@@ -268,7 +278,7 @@ start() {
     for a in "$@"; do args+=" '$a'"; done
     starts=$((${starts:-0} + 1))
     open_pane "$scenario-$starts" 80 25 "$dir" \
-        "echo BEFORE-BIOSEDIT; ${launch_env:-} '$(realpath "$BIOSEDIT")'$args; echo \"status=\$?\" > '$dir/.status'; sleep 600"
+        "echo BEFORE-BIOSEDIT; ${launch_env:-} '$(realpath "$BIOSEDIT")'$args ${launch_redirect:-}; echo \"status=\$?\" > '$dir/.status'; sleep 600"
 }
 
 # prepare NAME: makes the scenario's directory before start, to arrange files.
@@ -298,8 +308,9 @@ expect_working_copy() {
     esac
 }
 # After an exit the pane shows what it showed before the start, with the
-# cursor below the marker line: on row 1 after a normal exit (where it was),
-# on row 2 after a fatal one (which writes one newline).
+# cursor below the marker line: on row 1 after a normal exit (where it was);
+# after a fatal one, which writes one newline and its line on standard
+# error, on the row after that line (given as the cursor row).
 expect_screen_given_back() {
     local cursor_row
     screen | grep -qF BEFORE-BIOSEDIT || fail "the screen before the start is not back"
