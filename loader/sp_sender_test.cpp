@@ -1,6 +1,7 @@
 #include "loader/sp_sender.h"
 #include "loader/testing/failing_stream.h"
 #include "loader/testing/port_fixture.h"
+#include "loader/testing/scripted_replies.h"
 #include "loader/ymodem.h"
 
 #include <cstring>
@@ -41,11 +42,9 @@ using simple_packets = port_fixture;
 TEST_F(simple_packets, whole_images_are_zero_padded_numbered_and_checksummed) {
     for (size_t size : {0u, 64u, 65u, 300u * 64 + 10}) {
         SCOPED_TRACE(size);
-        fake_port line;
-        line.timeouts = fake.timeouts;
-        port = &line;
+        fresh_port();
         burner target;
-        target.attach(line);
+        target.attach(fake);
         std::string content = counting_bytes(size);
         std::string path = make_file("image" + std::to_string(size), content);
 
@@ -64,7 +63,7 @@ TEST_F(simple_packets, whole_images_are_zero_padded_numbered_and_checksummed) {
             EXPECT_EQ(p[66], sum);
         }
         EXPECT_EQ(target.eots, 1);
-        EXPECT_EQ(line.writes.back().bytes, std::vector<uint8_t>{0x04});
+        EXPECT_EQ(fake.writes.back().bytes, std::vector<uint8_t>{0x04});
     }
 }
 
@@ -82,28 +81,13 @@ TEST_F(simple_packets, checksum_of_all_ones_and_count_of_prepared_packets) {
     EXPECT_EQ(fake.writes[0].bytes, fake.writes[1].bytes) << "sent again with its serial";
 }
 
-struct reply_case {
-    const char* name;
-    std::vector<std::string> replies; // per write; each arrives after delay_ms
-    uint64_t delay_ms;
-    int result;
-    size_t writes;
-    std::string marks; // printed, with mycount shown as %d
-};
-
-void PrintTo(const reply_case& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class sp_replies : public port_fixture, public ::testing::WithParamInterface<reply_case> {};
 
+// The marks show %d where the message gives mycount.
 TEST_P(sp_replies, marks_and_result) {
     const reply_case& c = GetParam();
-    size_t written = 0;
-    fake.on_write = [&](fake_port& f, const std::vector<uint8_t>&) {
-        if (written < c.replies.size()) f.arrive(c.replies[written], c.delay_ms);
-        ++written;
-    };
+    scripted_replies script{c.replies, c.delay_ms};
+    script.attach(fake);
     sp_packet packet{};
     EXPECT_EQ(send_sp_packet(packet), c.result);
     EXPECT_EQ(fake.writes.size(), c.writes);

@@ -1,6 +1,7 @@
 #include "loader/crc16_xmodem.h"
 #include "loader/testing/failing_stream.h"
 #include "loader/testing/port_fixture.h"
+#include "loader/testing/scripted_replies.h"
 #include "loader/ymodem.h"
 
 #include <cstring>
@@ -114,11 +115,9 @@ TEST_F(ymodem, whole_files_are_padded_numbered_and_closed_by_eot_and_null_block)
     const size_t sizes[] = {0, 128, 129, 300 * 128 + 5};
     for (size_t size : sizes) {
         SCOPED_TRACE(size);
-        fake_port line;
-        line.timeouts = fake.timeouts;
-        port = &line;
+        fresh_port();
         receiver target;
-        target.attach(line);
+        target.attach(fake);
         std::string content = counting_bytes(size);
         std::string path = make_file("burner" + std::to_string(size) + ".bin", content);
 
@@ -147,59 +146,45 @@ TEST_F(ymodem, whole_files_are_padded_numbered_and_closed_by_eot_and_null_block)
     }
 }
 
-struct reply_case {
-    const char* name;
-    std::vector<std::string> replies; // per write of the frame; silence past the end
-    int taken;
-    size_t writes;
-    std::string marks;
-};
-
-void PrintTo(const reply_case& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class send_frame_replies : public port_fixture, public ::testing::WithParamInterface<reply_case> {};
 
+// Each reply is there when the pause after the write has passed.
 TEST_P(send_frame_replies, acks_naks_and_other_bytes) {
     const reply_case& c = GetParam();
-    size_t written = 0;
-    fake.on_write = [&](fake_port& f, const std::vector<uint8_t>&) {
-        if (written < c.replies.size()) f.arrive(c.replies[written], 150);
-        ++written;
-    };
+    scripted_replies script{c.replies, c.delay_ms};
+    script.attach(fake);
     fake.arrive("stale"); // emptied before the first write
     ymodem_frame frame{};
-    EXPECT_EQ(send_frame(frame), c.taken);
+    EXPECT_EQ(send_frame(frame), c.result);
     EXPECT_EQ(fake.writes.size(), c.writes);
     EXPECT_EQ(console.text(), "stale" + c.marks);
 }
 
+constexpr uint64_t frame_pause_ms = 150; // after each write, before the first reply read
 const std::string retry_message = "Ymodem send_frame retry count exceeded\n";
 const std::string ten_empty_reads = "1111111111";
 
 INSTANTIATE_TEST_SUITE_P(
     cases, send_frame_replies,
     ::testing::Values(
-        reply_case{"ack", {"\x06"}, 1, 1, "*"},
-        reply_case{"nak_then_ack", {"\x15", "\x06"}, 1, 2, "/*"},
-        reply_case{
-            "five_naks", {"\x15", "\x15", "\x15", "\x15", "\x15"}, 0, 5, "/////" + retry_message},
-        reply_case{"request_character_then_ack", {"C", "\x06"}, 1, 2, "0x43 *"},
+        reply_case{"ack", {"\x06"}, frame_pause_ms, 1, 1, "*"},
+        reply_case{"nak_then_ack", {"\x15", "\x06"}, frame_pause_ms, 1, 2, "/*"},
+        reply_case{"five_naks",
+                   {"\x15", "\x15", "\x15", "\x15", "\x15"},
+                   frame_pause_ms,
+                   0,
+                   5,
+                   "/////" + retry_message},
+        reply_case{"request_character_then_ack", {"C", "\x06"}, frame_pause_ms, 1, 2, "0x43 *"},
+        reply_case{"reply_in_the_tenth_read", {"\x06"}, frame_pause_ms + 95, 1, 1, "111111111*"},
         reply_case{"silence",
                    {},
+                   frame_pause_ms,
                    0,
                    5,
                    ten_empty_reads + ten_empty_reads + ten_empty_reads + ten_empty_reads +
                        ten_empty_reads + retry_message}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ymodem, reply_in_the_tenth_read_counts) {
-    fake.on_write = [](fake_port& f, const std::vector<uint8_t>&) { f.arrive("\x06", 150 + 95); };
-    ymodem_frame frame{};
-    EXPECT_EQ(send_frame(frame), 1);
-    EXPECT_EQ(console.text(), "111111111*");
-}
 
 TEST_F(ymodem, failed_reply_read_ends_the_frame_but_a_later_ack_counts) {
     fake.on_write = [](fake_port& f, const std::vector<uint8_t>&) {

@@ -18,15 +18,20 @@ struct port_fixture : ::testing::Test {
     fake_port fake;
     console_capture console;
 
-    port_fixture() {
-        fake.timeouts = {10, 10, 0, 0, 0};
-        port = &fake;
-        line_trouble = line_state::good;
-    }
+    port_fixture() { fresh_port(); }
     ~port_fixture() override {
         port = nullptr;
         progress_decorated = false;
         if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    }
+
+    // The port as configure_port leaves it, with nothing written or scheduled
+    // yet: at the start and for each further run within one test.
+    void fresh_port() {
+        fake = fake_port{};
+        fake.timeouts = {10, 10, 0, 0, 0};
+        port = &fake;
+        line_trouble = line_state::good;
     }
 
     // A file of these bytes in a scratch directory of this test; its path.
