@@ -128,6 +128,39 @@ void burner_byte(uint8_t b);
 double burner_tick(double now);
 void burner_finish_record(); // once, when the transfer ends or the run does
 
+// --- frame_assembler.cpp: the frames of the Ymodem receiver and the burner ---
+// What a role's frames are: `size` bytes from SOH on, a frame whose bytes stop
+// coming for gap_limit_s is dropped. The role is told of each start (the
+// sender's writes, retransmissions included, are counted in the summary under
+// sent_key; the first marks the phase phase_name), each whole frame and each
+// EOT between frames; a stray byte there is only logged under `name`.
+struct frame_kind {
+    const char* name;
+    size_t size;
+    double gap_limit_s;
+    const char* sent_key;
+    const char* phase_name;
+    void (*on_start)();
+    void (*on_frame)(const std::vector<uint8_t>& frame);
+    void (*on_eot)();
+};
+class frame_assembler {
+  public:
+    explicit frame_assembler(const frame_kind& kind);
+    void take(uint8_t b);
+    // Drops a frame whose bytes stopped coming; the bytes it had (the role
+    // answers NAK), 0 when there was none.
+    size_t cut_short(double now);
+    double deadline() const; // when the frame under way would be cut short
+    double stage_start() const { return stage_start_; } // the first frame began; -1 before
+  private:
+    const frame_kind& kind_;
+    std::vector<uint8_t> bytes_;
+    double last_byte_at_ = 0;
+    double stage_start_ = -1;
+    long sent_ = 0;
+};
+
 // --- faults: what to answer to the n-th arrival of frame/packet `index` ---
 // Returns nullptr when the arrival is answered normally.
 const Reply* scripted_reply(const std::map<int, ReplyScript>& faults, int index, int arrival);

@@ -19,17 +19,28 @@ constexpr double start_up_s = 0.2;
 constexpr double ready_period_s = 0.1;
 constexpr double packet_gap_limit_s = 1.0;
 
-std::vector<uint8_t> packet;
 std::vector<uint8_t> image;
-double ready_at = 0, last_byte_at = 0;
+double ready_at = 0;
 bool started = false, ready_sent = false, repeating_ready = false, first_eot = true;
 uint8_t last_serial = 0;
 int packet_number = 1;       // number of the packet awaited
 std::map<int, int> arrivals; // arrivals per packet number
 long naks = 0, bad_packets = 0;
-long packets_sent = 0;   // packet writes of the sender, retransmissions included
-double stage_start = -1; // the first packet began to arrive
 bool silent = false;
+
+void take_packet(const std::vector<uint8_t>& packet);
+void take_eot();
+const frame_kind burner_packets{
+    .name = "burner",
+    .size = packet_size,
+    .gap_limit_s = packet_gap_limit_s,
+    .sent_key = "packets_sent",
+    .phase_name = "packets",
+    .on_start = [] { repeating_ready = false; }, // the first packet ends the ready ACKs
+    .on_frame = take_packet,
+    .on_eot = take_eot,
+};
+frame_assembler packets{burner_packets};
 
 double answer(uint8_t b) {
     if (b == NAK) summary_set("packet_naks", ++naks);
@@ -71,7 +82,7 @@ bool bad_packet(const char* what) {
     return true;
 }
 
-void take_packet() {
+void take_packet(const std::vector<uint8_t>& packet) {
     uint8_t serial = packet[1];
     uint8_t sum = 0;
     for (size_t i = 0; i < data_size; i++)
@@ -108,7 +119,7 @@ void take_packet() {
     if (number == options.interrupt_at_packet) signal_loader(SIGINT);
     packet_number++;
     summary_set("packets_taken", packet_number - 1);
-    summary_set_seconds("packet_stage_s", answer(ACK) - stage_start);
+    summary_set_seconds("packet_stage_s", answer(ACK) - packets.stage_start());
 }
 
 void take_eot() {
@@ -132,28 +143,7 @@ void burner_start(double now) {
 }
 
 void burner_byte(uint8_t b) {
-    if (silent) return;
-    last_byte_at = now_s();
-    if (packet.empty()) {
-        if (b == SOH) {
-            repeating_ready = false;
-            packet.push_back(b);
-            summary_set("packets_sent", ++packets_sent);
-            if (stage_start < 0) {
-                stage_start = delivered_byte_start;
-                phase("packets");
-            }
-        } else if (b == EOT) {
-            take_eot();
-        } else {
-            log_event("burner: stray byte 0x%02x", b);
-        }
-        return;
-    }
-    packet.push_back(b);
-    if (packet.size() < packet_size) return;
-    take_packet();
-    packet.clear();
+    if (!silent) packets.take(b);
 }
 
 double burner_tick(double now) {
@@ -163,17 +153,15 @@ double burner_tick(double now) {
         send_ready_burst();
         ready_at = now + ready_period_s;
     }
-    if (!packet.empty() && now - last_byte_at > packet_gap_limit_s) {
-        log_event("burner: packet %d cut short after %zu bytes", packet_number, packet.size());
-        packet.clear();
+    if (size_t dropped = packets.cut_short(now)) {
+        log_event("burner: packet %d cut short after %zu bytes", packet_number, dropped);
         answer(NAK);
     }
     if (repeating_ready && now >= ready_at) {
         line_send_byte(ACK);
         ready_at = now + ready_period_s;
     }
-    double next = repeating_ready ? ready_at : 1e18;
-    return packet.empty() ? next : std::min(next, last_byte_at + packet_gap_limit_s);
+    return std::min(repeating_ready ? ready_at : 1e18, packets.deadline());
 }
 
 void burner_finish_record() {

@@ -25,9 +25,8 @@ constexpr double first_request_s = 0.1;
 constexpr double request_period_s = 3.0;
 constexpr double frame_gap_limit_s = 1.0;
 
-std::vector<uint8_t> frame;
 std::vector<uint8_t> received; // the data blocks as they came, padding included
-double next_request = 0, last_byte_at = 0;
+double next_request = 0;
 bool started = false, requesting = false, header_done = false, eot_seen = false, first_eot = true;
 uint8_t last_block = 0;
 int frame_index = 0;         // index of the frame awaited
@@ -35,8 +34,20 @@ std::map<int, int> arrivals; // arrivals per frame index
 std::string file_name;
 long file_size = -1;
 long frames_taken = 0, naks = 0, bad_frames = 0;
-long frames_sent = 0;    // frame writes of the sender, retransmissions included
-double stage_start = -1; // the first frame began to arrive
+
+void take_frame(const std::vector<uint8_t>& frame);
+void take_eot();
+const frame_kind ymodem_frames{
+    .name = "ymodem",
+    .size = frame_size,
+    .gap_limit_s = frame_gap_limit_s,
+    .sent_key = "ymodem_frames_sent",
+    .phase_name = "ymodem frames",
+    .on_start = [] { requesting = false; }, // a frame under way ends the 'C' requests
+    .on_frame = take_frame,
+    .on_eot = take_eot,
+};
+frame_assembler frames{ymodem_frames};
 
 uint16_t crc16_xmodem(const uint8_t* p, size_t n) {
     uint16_t crc = 0;
@@ -79,7 +90,7 @@ void end_batch() {
     monitor_prompt();
 }
 
-void take_frame() {
+void take_frame(const std::vector<uint8_t>& frame) {
     uint8_t block = frame[1];
     const uint8_t* data = &frame[3];
     uint16_t crc = static_cast<uint16_t>(frame[131] << 8 | frame[132]);
@@ -110,7 +121,7 @@ void take_frame() {
     }
     bool null_block = block == 0 && data[0] == 0;
     if (null_block) {
-        summary_set_seconds("ymodem_stage_s", answer(ACK) - stage_start);
+        summary_set_seconds("ymodem_stage_s", answer(ACK) - frames.stage_start());
         end_batch();
         return;
     }
@@ -155,41 +166,19 @@ void ymodem_start(double now) {
 }
 
 void ymodem_byte(uint8_t b) {
-    last_byte_at = now_s();
-    if (frame.empty()) {
-        if (b == SOH) {
-            requesting = false;
-            frame.push_back(b);
-            summary_set("ymodem_frames_sent", ++frames_sent);
-            if (stage_start < 0) {
-                stage_start = delivered_byte_start;
-                phase("ymodem frames");
-            }
-        } else if (b == EOT) {
-            take_eot();
-        } else {
-            log_event("ymodem: stray byte 0x%02x", b);
-        }
-        return;
-    }
-    frame.push_back(b);
-    if (frame.size() < frame_size) return;
-    take_frame();
-    frame.clear();
+    frames.take(b);
 }
 
 double ymodem_tick(double now) {
-    if (!frame.empty() && now - last_byte_at > frame_gap_limit_s) {
-        log_event("ymodem: frame %d cut short after %zu bytes", frame_index, frame.size());
-        frame.clear();
+    if (size_t dropped = frames.cut_short(now)) {
+        log_event("ymodem: frame %d cut short after %zu bytes", frame_index, dropped);
         answer(NAK);
     }
     if (requesting && now >= next_request) {
         line_send_byte('C');
         next_request = now + request_period_s;
     }
-    double next = requesting ? next_request : 1e18;
-    return frame.empty() ? next : std::min(next, last_byte_at + frame_gap_limit_s);
+    return std::min(requesting ? next_request : 1e18, frames.deadline());
 }
 
 // The burner as the header announced it, and whether the padding after it is
