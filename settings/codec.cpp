@@ -26,184 +26,165 @@ struct layout_row {
     uint8_t width;
     const code_table* codes; // nullptr for a plain field
     uint16_t* value;
+    const char* name; // the member of settings_values as written below
 };
 
 constexpr decoded_settings& v = settings_values;
 
+// A row's value and its name, taken from the same text so that they cannot
+// drift apart: VALUE(mem_window[2].page) is &v.mem_window[2].page named
+// "mem_window[2].page".
+#define VALUE(member) &v.member, #member
+
 constexpr layout_row byte_field(int offset, int first_bit, int width, uint16_t* value,
-                                const code_table* codes = nullptr) {
-    return {uint8_t(offset), byte_unit, uint8_t(first_bit), uint8_t(width), codes, value};
+                                const char* name, const code_table* codes = nullptr) {
+    return {uint8_t(offset), byte_unit, uint8_t(first_bit), uint8_t(width), codes, value, name};
 }
 
-constexpr layout_row word_field(int offset, int first_bit, int width, uint16_t* value) {
-    return {uint8_t(offset), word_unit, uint8_t(first_bit), uint8_t(width), nullptr, value};
+constexpr layout_row word_field(int offset, int first_bit, int width, uint16_t* value,
+                                const char* name) {
+    return {uint8_t(offset), word_unit, uint8_t(first_bit), uint8_t(width), nullptr, value, name};
 }
-
-// The fixed part of the block: bytes 11 to 17 and 54 to 72.
-// clang-format off
-constexpr layout_row fixed_rows[] = {
-    byte_field(11, 0, 4, &v.diskette_b, &diskette_codes),
-    byte_field(11, 4, 4, &v.diskette_a, &diskette_codes),
-
-    byte_field(12, 0, 1, &v.primary_master),
-    byte_field(12, 1, 1, &v.primary_slave),
-    byte_field(12, 2, 1, &v.secondary_master),
-    byte_field(12, 3, 1, &v.secondary_slave),
-
-    byte_field(13, 0, 2, &v.key_repeat_delay),
-    byte_field(13, 2, 3, &v.key_repeat_rate),
-    byte_field(13, 5, 1, &v.key_click),
-    byte_field(13, 6, 2, &v.numlock),
-
-    byte_field(14, 0, 3, &v.onboard_rfd),
-    byte_field(14, 3, 2, &v.ps2_mouse),
-    byte_field(14, 5, 1, &v.skip_memory_test),
-
-    byte_field(15, 0, 3, &v.hd_predelay),
-    byte_field(15, 3, 1, &v.summary_screen),
-    byte_field(15, 4, 1, &v.floppy_check),
-    byte_field(15, 5, 1, &v.isa_graphics),
-    byte_field(15, 6, 1, &v.memory_cache),
-
-    byte_field(16, 0, 3, &v.remote_baud),
-    byte_field(16, 3, 1, &v.usb_legacy),
-    byte_field(16, 4, 1, &v.hidden_16_4),
-    byte_field(16, 5, 1, &v.usb_host),
-    byte_field(16, 6, 1, &v.boot_drive_order),
-    byte_field(16, 7, 1, &v.boot_through_rfd),
-
-    byte_field(17, 0, 3, &v.installed_os),
-    byte_field(17, 3, 1, &v.large_disk_mode),
-    byte_field(17, 4, 1, &v.hidden_17_4),
-    byte_field(17, 5, 1, &v.secured_setup),
-
-    byte_field(54, 0, 1, &v.serial_a_irq),
-    byte_field(54, 1, 2, &v.serial_a_base),
-    byte_field(54, 3, 2, &v.serial_a),
-    byte_field(55, 0, 1, &v.serial_b_irq),
-    byte_field(55, 1, 2, &v.serial_b_base),
-    byte_field(55, 3, 2, &v.serial_b),
-    byte_field(56, 0, 1, &v.infrared_irq),
-    byte_field(56, 1, 2, &v.infrared_base, &infrared_codes),
-    byte_field(56, 3, 2, &v.infrared),
-    byte_field(57, 0, 2, &v.hidden_57_0),
-    byte_field(57, 2, 3, &v.infrared_mode),
-    byte_field(58, 0, 1, &v.parallel_dma),
-    byte_field(58, 1, 1, &v.parallel_irq),
-    byte_field(58, 2, 2, &v.parallel_base),
-    byte_field(58, 4, 2, &v.parallel_mode),
-    byte_field(58, 6, 2, &v.parallel),
-    byte_field(59, 0, 2, &v.ide_adapter),
-    byte_field(59, 2, 1, &v.fdc_base),
-    byte_field(59, 3, 2, &v.fdc),
-
-    byte_field(60, 0, 4, &v.pci_irq_line[2]),
-    byte_field(60, 4, 4, &v.pci_irq_line[1]),
-    byte_field(61, 0, 4, &v.pci_irq_line[4]),
-    byte_field(61, 4, 4, &v.pci_irq_line[3]),
-
-    byte_field(62, 0, 1, &v.reserve_mem[0]),
-    byte_field(62, 1, 1, &v.reserve_mem[1]),
-    byte_field(62, 2, 1, &v.reserve_mem[2]),
-    byte_field(62, 3, 1, &v.reserve_mem[3]),
-    byte_field(62, 4, 1, &v.reserve_mem[4]),
-    byte_field(62, 5, 1, &v.reserve_mem[5]),
-    byte_field(62, 6, 1, &v.reserve_irq[3]),
-    byte_field(62, 7, 1, &v.reserve_irq[4]),
-    byte_field(63, 0, 1, &v.reserve_irq[5]),
-    byte_field(63, 1, 1, &v.reserve_irq[7]),
-    byte_field(63, 2, 1, &v.reserve_irq[9]),
-    byte_field(63, 3, 1, &v.reserve_irq[10]),
-    byte_field(63, 4, 1, &v.reserve_irq[11]),
-    byte_field(63, 5, 1, &v.reserve_irq[12]),
-    byte_field(63, 6, 1, &v.reserve_irq[14]),
-    byte_field(63, 7, 1, &v.reserve_irq[15]),
-    byte_field(64, 0, 1, &v.reserve_dma[0]),
-    byte_field(64, 1, 1, &v.reserve_dma[1]),
-    byte_field(64, 2, 1, &v.reserve_dma[2]),
-    byte_field(64, 3, 1, &v.reserve_dma[3]),
-    byte_field(64, 4, 1, &v.reserve_dma[4]),
-    byte_field(64, 5, 1, &v.reserve_dma[5]),
-    byte_field(64, 6, 1, &v.reserve_dma[6]),
-    byte_field(64, 7, 1, &v.reserve_dma[7]),
-
-    word_field(65, 0, 3, &v.hidden_65_0),
-    word_field(65, 3, 1, &v.console_after_post),
-    word_field(65, 4, 1, &v.console_connection),
-    word_field(65, 5, 2, &v.console_flow),
-    word_field(65, 7, 1, &v.console_type),
-    word_field(65, 8, 3, &v.console_baud),
-    word_field(65, 11, 2, &v.console_port),
-
-    byte_field(67, 0, 3, &v.hidden_67_0, &four_choice_codes),
-    byte_field(67, 3, 1, &v.hidden_67_3),
-    byte_field(67, 4, 1, &v.hidden_67_4),
-    byte_field(67, 5, 1, &v.hidden_67_5),
-    byte_field(67, 6, 1, &v.hidden_67_6),
-    byte_field(67, 7, 1, &v.hidden_67_7),
-    byte_field(68, 0, 3, &v.hidden_68_0),
-    byte_field(68, 3, 3, &v.hidden_68_3),
-    byte_field(68, 6, 1, &v.hidden_68_6),
-    byte_field(69, 0, 4, &v.hidden_69_0),
-    byte_field(69, 4, 4, &v.hidden_69_4),
-
-    byte_field(70, 0, 8, &v.post_port),
-    byte_field(71, 0, 8, &v.post_base, &port_address_codes),
-    byte_field(72, 0, 8, &v.post_baud, &divisor_codes),
-};
-// clang-format on
-
-constexpr int window_count = 4;
 
 // Memory window n at 18 + 6n: base word, size word, then a word of page (bits
 // 0-11, across both bytes), data width (12) and a flag (13).
-constexpr std::array<layout_row, 5> mem_window_layout(int n) {
-    const int at = 18 + 6 * n;
-    mem_window_values& w = v.mem_window[n];
-    return {{
-        word_field(at, 0, 16, &w.base),
-        word_field(at + 2, 0, 16, &w.size),
-        word_field(at + 4, 0, 12, &w.page),
-        word_field(at + 4, 12, 1, &w.width),
-        word_field(at + 4, 13, 1, &w.flag13),
-    }};
-}
+#define MEM_WINDOW(n)                                                                              \
+    word_field(18 + 6 * (n), 0, 16, VALUE(mem_window[n].base)),                                    \
+        word_field(20 + 6 * (n), 0, 16, VALUE(mem_window[n].size)),                                \
+        word_field(22 + 6 * (n), 0, 12, VALUE(mem_window[n].page)),                                \
+        word_field(22 + 6 * (n), 12, 1, VALUE(mem_window[n].width)),                               \
+        word_field(22 + 6 * (n), 13, 1, VALUE(mem_window[n].flag13))
 
 // I/O window n at 42 + 3n: base word, then a byte of size (bits 0-3), state
 // (4), level (5), data width (6) and access (7).
-constexpr std::array<layout_row, 6> io_window_layout(int n) {
-    const int at = 42 + 3 * n;
-    io_window_values& w = v.io_window[n];
-    return {{
-        word_field(at, 0, 16, &w.base),
-        byte_field(at + 2, 0, 4, &w.size),
-        byte_field(at + 2, 4, 1, &w.state),
-        byte_field(at + 2, 5, 1, &w.level),
-        byte_field(at + 2, 6, 1, &w.width),
-        byte_field(at + 2, 7, 1, &w.access),
-    }};
-}
+#define IO_WINDOW(n)                                                                               \
+    word_field(42 + 3 * (n), 0, 16, VALUE(io_window[n].base)),                                     \
+        byte_field(44 + 3 * (n), 0, 4, VALUE(io_window[n].size)),                                  \
+        byte_field(44 + 3 * (n), 4, 1, VALUE(io_window[n].state)),                                 \
+        byte_field(44 + 3 * (n), 5, 1, VALUE(io_window[n].level)),                                 \
+        byte_field(44 + 3 * (n), 6, 1, VALUE(io_window[n].width)),                                 \
+        byte_field(44 + 3 * (n), 7, 1, VALUE(io_window[n].access))
 
-constexpr std::size_t layout_size =
-    std::size(fixed_rows) +
-    window_count * (mem_window_layout(0).size() + io_window_layout(0).size());
+// Every setting of the block, bytes 11 to 72.
+// clang-format off
+constexpr layout_row layout[] = {
+    byte_field(11, 0, 4, VALUE(diskette_b), &diskette_codes),
+    byte_field(11, 4, 4, VALUE(diskette_a), &diskette_codes),
 
-// The fixed rows, then the rows of each window.
-constexpr std::array<layout_row, layout_size> build_layout() {
-    std::array<layout_row, layout_size> rows{};
-    std::size_t i = 0;
-    for (const layout_row& row : fixed_rows)
-        rows[i++] = row;
-    for (int n = 0; n < window_count; ++n) {
-        for (const layout_row& row : mem_window_layout(n))
-            rows[i++] = row;
-        for (const layout_row& row : io_window_layout(n))
-            rows[i++] = row;
-    }
-    return rows;
-}
+    byte_field(12, 0, 1, VALUE(primary_master)),
+    byte_field(12, 1, 1, VALUE(primary_slave)),
+    byte_field(12, 2, 1, VALUE(secondary_master)),
+    byte_field(12, 3, 1, VALUE(secondary_slave)),
 
-constexpr std::array<layout_row, layout_size> layout = build_layout();
+    byte_field(13, 0, 2, VALUE(key_repeat_delay)),
+    byte_field(13, 2, 3, VALUE(key_repeat_rate)),
+    byte_field(13, 5, 1, VALUE(key_click)),
+    byte_field(13, 6, 2, VALUE(numlock)),
+
+    byte_field(14, 0, 3, VALUE(onboard_rfd)),
+    byte_field(14, 3, 2, VALUE(ps2_mouse)),
+    byte_field(14, 5, 1, VALUE(skip_memory_test)),
+
+    byte_field(15, 0, 3, VALUE(hd_predelay)),
+    byte_field(15, 3, 1, VALUE(summary_screen)),
+    byte_field(15, 4, 1, VALUE(floppy_check)),
+    byte_field(15, 5, 1, VALUE(isa_graphics)),
+    byte_field(15, 6, 1, VALUE(memory_cache)),
+
+    byte_field(16, 0, 3, VALUE(remote_baud)),
+    byte_field(16, 3, 1, VALUE(usb_legacy)),
+    byte_field(16, 4, 1, VALUE(hidden_16_4)),
+    byte_field(16, 5, 1, VALUE(usb_host)),
+    byte_field(16, 6, 1, VALUE(boot_drive_order)),
+    byte_field(16, 7, 1, VALUE(boot_through_rfd)),
+
+    byte_field(17, 0, 3, VALUE(installed_os)),
+    byte_field(17, 3, 1, VALUE(large_disk_mode)),
+    byte_field(17, 4, 1, VALUE(hidden_17_4)),
+    byte_field(17, 5, 1, VALUE(secured_setup)),
+
+    MEM_WINDOW(0), MEM_WINDOW(1), MEM_WINDOW(2), MEM_WINDOW(3),
+    IO_WINDOW(0), IO_WINDOW(1), IO_WINDOW(2), IO_WINDOW(3),
+
+    byte_field(54, 0, 1, VALUE(serial_a_irq)),
+    byte_field(54, 1, 2, VALUE(serial_a_base)),
+    byte_field(54, 3, 2, VALUE(serial_a)),
+    byte_field(55, 0, 1, VALUE(serial_b_irq)),
+    byte_field(55, 1, 2, VALUE(serial_b_base)),
+    byte_field(55, 3, 2, VALUE(serial_b)),
+    byte_field(56, 0, 1, VALUE(infrared_irq)),
+    byte_field(56, 1, 2, VALUE(infrared_base), &infrared_codes),
+    byte_field(56, 3, 2, VALUE(infrared)),
+    byte_field(57, 0, 2, VALUE(hidden_57_0)),
+    byte_field(57, 2, 3, VALUE(infrared_mode)),
+    byte_field(58, 0, 1, VALUE(parallel_dma)),
+    byte_field(58, 1, 1, VALUE(parallel_irq)),
+    byte_field(58, 2, 2, VALUE(parallel_base)),
+    byte_field(58, 4, 2, VALUE(parallel_mode)),
+    byte_field(58, 6, 2, VALUE(parallel)),
+    byte_field(59, 0, 2, VALUE(ide_adapter)),
+    byte_field(59, 2, 1, VALUE(fdc_base)),
+    byte_field(59, 3, 2, VALUE(fdc)),
+
+    byte_field(60, 0, 4, VALUE(pci_irq_line[2])),
+    byte_field(60, 4, 4, VALUE(pci_irq_line[1])),
+    byte_field(61, 0, 4, VALUE(pci_irq_line[4])),
+    byte_field(61, 4, 4, VALUE(pci_irq_line[3])),
+
+    byte_field(62, 0, 1, VALUE(reserve_mem[0])),
+    byte_field(62, 1, 1, VALUE(reserve_mem[1])),
+    byte_field(62, 2, 1, VALUE(reserve_mem[2])),
+    byte_field(62, 3, 1, VALUE(reserve_mem[3])),
+    byte_field(62, 4, 1, VALUE(reserve_mem[4])),
+    byte_field(62, 5, 1, VALUE(reserve_mem[5])),
+    byte_field(62, 6, 1, VALUE(reserve_irq[3])),
+    byte_field(62, 7, 1, VALUE(reserve_irq[4])),
+    byte_field(63, 0, 1, VALUE(reserve_irq[5])),
+    byte_field(63, 1, 1, VALUE(reserve_irq[7])),
+    byte_field(63, 2, 1, VALUE(reserve_irq[9])),
+    byte_field(63, 3, 1, VALUE(reserve_irq[10])),
+    byte_field(63, 4, 1, VALUE(reserve_irq[11])),
+    byte_field(63, 5, 1, VALUE(reserve_irq[12])),
+    byte_field(63, 6, 1, VALUE(reserve_irq[14])),
+    byte_field(63, 7, 1, VALUE(reserve_irq[15])),
+    byte_field(64, 0, 1, VALUE(reserve_dma[0])),
+    byte_field(64, 1, 1, VALUE(reserve_dma[1])),
+    byte_field(64, 2, 1, VALUE(reserve_dma[2])),
+    byte_field(64, 3, 1, VALUE(reserve_dma[3])),
+    byte_field(64, 4, 1, VALUE(reserve_dma[4])),
+    byte_field(64, 5, 1, VALUE(reserve_dma[5])),
+    byte_field(64, 6, 1, VALUE(reserve_dma[6])),
+    byte_field(64, 7, 1, VALUE(reserve_dma[7])),
+
+    word_field(65, 0, 3, VALUE(hidden_65_0)),
+    word_field(65, 3, 1, VALUE(console_after_post)),
+    word_field(65, 4, 1, VALUE(console_connection)),
+    word_field(65, 5, 2, VALUE(console_flow)),
+    word_field(65, 7, 1, VALUE(console_type)),
+    word_field(65, 8, 3, VALUE(console_baud)),
+    word_field(65, 11, 2, VALUE(console_port)),
+
+    byte_field(67, 0, 3, VALUE(hidden_67_0), &four_choice_codes),
+    byte_field(67, 3, 1, VALUE(hidden_67_3)),
+    byte_field(67, 4, 1, VALUE(hidden_67_4)),
+    byte_field(67, 5, 1, VALUE(hidden_67_5)),
+    byte_field(67, 6, 1, VALUE(hidden_67_6)),
+    byte_field(67, 7, 1, VALUE(hidden_67_7)),
+    byte_field(68, 0, 3, VALUE(hidden_68_0)),
+    byte_field(68, 3, 3, VALUE(hidden_68_3)),
+    byte_field(68, 6, 1, VALUE(hidden_68_6)),
+    byte_field(69, 0, 4, VALUE(hidden_69_0)),
+    byte_field(69, 4, 4, VALUE(hidden_69_4)),
+
+    byte_field(70, 0, 8, VALUE(post_port)),
+    byte_field(71, 0, 8, VALUE(post_base), &port_address_codes),
+    byte_field(72, 0, 8, VALUE(post_baud), &divisor_codes),
+};
+// clang-format on
+
+#undef VALUE
+#undef MEM_WINDOW
+#undef IO_WINDOW
 
 constexpr uint16_t field_mask(const layout_row& row) {
     return uint16_t(((1u << row.width) - 1) << row.first_bit);
@@ -295,4 +276,10 @@ int compensate_checksum() {
     else if (sum < checksum_base)
         settings_block[checksum_byte] += uint8_t(checksum_base - sum);
     return 0;
+}
+
+const char* settings_value_name(const uint16_t* value) {
+    for (const layout_row& row : layout)
+        if (row.value == value) return row.name;
+    return nullptr;
 }

@@ -91,3 +91,8 @@ int block_sum(uint8_t& sum);
 
 // Adjusts byte 10 so that the block's 8-bit sum equals `checksum_base`; returns 0.
 int compensate_checksum();
+
+// The name of a value of `settings_values` as its member is written, for
+// example "summary_screen", "pci_irq_line[2]" or "mem_window[2].page";
+// nullptr when `value` is none of them.
+const char* settings_value_name(const uint16_t* value);
