@@ -63,20 +63,6 @@ int pick(const char* const* options, int count, int shown, int& status) {
 
 } // namespace
 
-int option_count(const char* const* options) {
-    int count = 0;
-    while (options[count])
-        ++count;
-    return count;
-}
-
-int longest_option(const char* const* options) {
-    int width = 0;
-    for (int i = 0; options[i]; ++i)
-        width = std::max(width, static_cast<int>(strlen(options[i])));
-    return width;
-}
-
 int field_picker(int row, int col, uint8_t attr, const char* const* options, int start,
                  int& status) {
     if (kit::active_window() == 0) {

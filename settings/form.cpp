@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -19,18 +18,9 @@ namespace {
 // Widest text of a hex field: four digits (any 16-bit value) and the 'h'.
 constexpr int hex_field_width = 5;
 
-// Shown for a value that names no entry of its list.
-constexpr const char* no_such_option = "???";
-
 // Page window: screen rows 3-23, columns 3-76; fields use its rows 0-18.
 constexpr int page_top = 3, page_left = 3, page_bottom = 23, page_right = 76;
 constexpr uint8_t page_attr = 0x1F;
-
-const char* option_text(const field_record& field) {
-    for (int i = 0; field.options && field.options[i]; ++i)
-        if (i == *field.value) return field.options[i];
-    return no_such_option;
-}
 
 int edit_hex(const field_record& field, int hex_digits) {
     assert(hex_digits == 3 || hex_digits == 4);
@@ -67,19 +57,14 @@ void draw_field(const field_record& field, int hex_digits) {
     kit::put_plain(field.label);
     kit::set_cursor(field.row, field.value_col);
     kit::set_text_attr(form_attr::value);
-    if (field.kind == option_field) {
-        kit::put_plain(option_text(field));
-    } else if (field.kind == hex_field) {
-        assert(hex_digits == 3 || hex_digits == 4);
-        // A value needs up to four digits on a three-digit page too; the
-        // field's width is the widest value's, so the tail of a longer value
-        // drawn before (C80h over D000h) is blanked within the field.
-        char text[8];
-        snprintf(text, sizeof text, hex_digits == 3 ? "%3Xh" : "%4Xh", *field.value);
-        std::string shown = text;
-        shown.resize(hex_field_width, ' ');
-        kit::put_plain(shown.c_str());
-    }
+    assert(field.kind != hex_field || hex_digits == 3 || hex_digits == 4);
+    if (field.kind == text_field) return;
+    std::string shown = value_text(field, hex_digits);
+    // A value needs up to four digits on a three-digit page too; the field's
+    // width is the widest value's, so the tail of a longer value drawn before
+    // (C80h over D000h) is blanked within the field.
+    if (field.kind == hex_field) shown.resize(hex_field_width, ' ');
+    kit::put_plain(shown.c_str());
 }
 
 int edit_field(const field_record& field, int hex_digits) {

@@ -12,6 +12,7 @@
 
 #include "kit/kit.h"
 #include "settings/field_record.h"
+#include "settings/field_text.h"
 
 #include <cstdint>
 
@@ -61,10 +62,6 @@ int is_hex_digit(const char* text);
 // a kit failure code in `status` when it cannot run.
 int field_picker(int row, int col, uint8_t attr, const char* const* options, int start,
                  int& status);
-// Number of texts of an option list, the ending nullptr not counted.
-int option_count(const char* const* options);
-// Length of the longest text of an option list: the width of its picker.
-int longest_option(const char* const* options);
 // Hex-digit input at the cursor of the active window, one digit per 'H' of
 // `mask`, into `buf` (at least strlen(mask) + 1 bytes). Returns the end status;
 // the buffer always holds the digits typed, also after Esc.
