@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    constexpr const char* blanks = " \t";
-    size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -24,12 +17,12 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 value_text_status parse_option(const field_record& field, std::string_view text, uint16_t& value) {
     // The text shown now keeps the value: "???" included, and the one of
     // several equal texts that the value names.
-    if (same_ignoring_case(text, trimmed(option_text(field)))) {
+    if (same_ignoring_case(text, without_padding(option_text(field)))) {
         value = *field.value;
         return value_taken;
     }
     for (int i = 0; field.options[i]; ++i) {
-        if (same_ignoring_case(text, trimmed(field.options[i]))) {
+        if (same_ignoring_case(text, without_padding(field.options[i]))) {
             value = static_cast<uint16_t>(i);
             return value_taken;
         }
@@ -65,6 +58,13 @@ value_text_status parse_hex_text(const field_record& field, int hex_digits, std:
 
 } // namespace
 
+std::string_view without_padding(std::string_view text) {
+    constexpr const char* blanks = " \t";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 int option_count(const char* const* options) {
     int count = 0;
     while (options[count])
@@ -99,7 +99,7 @@ std::string value_text(const field_record& field, int hex_digits) {
 
 value_text_status parse_value_text(const field_record& field, int hex_digits, std::string_view text,
                                    uint16_t& value) {
-    text = trimmed(text);
+    text = without_padding(text);
     if (field.kind == option_field) return parse_option(field, text, value);
     return parse_hex_text(field, hex_digits, text, value);
 }

@@ -15,6 +15,9 @@
 // Shown for an option value that names no entry of its list.
 constexpr const char* no_such_option = "???";
 
+// The text without the blanks that pad it to its field (" 1Fh", "Enabled ").
+std::string_view without_padding(std::string_view text);
+
 // Number of texts of an option list, the ending nullptr not counted.
 int option_count(const char* const* options);
 // Length of the longest text of an option list: the width of its picker.

@@ -1,0 +1,187 @@
+// The command line of bioscfg: its commands and flags (CLI11), and the run of
+// the command chosen.
+#include "cli/bioscfg.h"
+#include "cli/changes.h"
+#include "cli/failure.h"
+#include "cli/image_settings.h"
+#include "cli/settings_view.h"
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+// The project's version as the build gives it.
+constexpr const char* bioscfg_version = BIOSCFG_VERSION[0] ? BIOSCFG_VERSION : "0";
+
+constexpr const char* short_usage =
+    "usage: bioscfg list IMAGE [--json]\n"
+    "       bioscfg get IMAGE KEY...\n"
+    "       bioscfg set IMAGE OUT KEY=VALUE...    (or: set --in-place IMAGE KEY=VALUE...)\n"
+    "       bioscfg apply IMAGE OUT FILE          (or: apply --in-place IMAGE FILE)\n"
+    "       bioscfg diff IMAGE_A IMAGE_B\n"
+    "       bioscfg options KEY\n"
+    "Try 'bioscfg --help' for more.\n";
+
+constexpr const char* status_footer =
+    "Exit status: 0 done (diff: no setting differs), 1 diff: settings differ,\n"
+    "2 wrong command line, 3 unknown key or bad value, 4 no settings block or one\n"
+    "cut short, 5 a file cannot be read or written, 6 module error.";
+
+struct arguments {
+    std::string image, image_b, key;
+    std::vector<std::string> rest;
+    bool json = false, in_place = false;
+};
+
+[[noreturn]] void usage_failure(const std::string& message) {
+    fail(status_usage, message);
+}
+
+// OUT and the rest of a set or apply command line.
+std::string output_of(arguments& a, const char* command) {
+    if (a.in_place) return a.image;
+    if (a.rest.empty()) usage_failure(std::string(command) + ": OUT is missing");
+    std::string out = a.rest.front();
+    a.rest.erase(a.rest.begin());
+    if (same_file(a.image, out))
+        usage_failure(std::string(command) + ": OUT is IMAGE itself; --in-place replaces it");
+    return out;
+}
+
+int run_list(const arguments& a, std::ostream& out) {
+    read_image_settings(a.image);
+    if (a.json)
+        print_list_json(out, a.image, shown_settings());
+    else
+        print_list(out, shown_settings());
+    return status_ok;
+}
+
+int run_get(const arguments& a, std::ostream& out) {
+    std::vector<setting_change> wanted;
+    for (const std::string& key : a.rest)
+        wanted.push_back({key, "", ""});
+    check_keys(wanted);
+    read_image_settings(a.image);
+    const std::vector<shown_setting> shown = shown_settings();
+    for (const std::string& key : a.rest)
+        for (const shown_setting& s : shown)
+            if (s.key->key == key) out << s.text << '\n';
+    return status_ok;
+}
+
+int write_changes(const std::string& image, const std::string& output,
+                  const std::vector<setting_change>& changes) {
+    check_keys(changes);
+    read_image_settings(image);
+    apply_changes(changes);
+    write_image_settings(image, output);
+    return status_ok;
+}
+
+int run_set(arguments& a) {
+    if (!a.in_place && !a.rest.empty() && a.rest.front().find('=') != std::string::npos)
+        usage_failure("set: OUT comes before KEY=VALUE (or give --in-place)");
+    const std::string output = output_of(a, "set");
+    if (a.rest.empty()) usage_failure("set: no KEY=VALUE given");
+    return write_changes(a.image, output, changes_from_arguments(a.rest));
+}
+
+int run_apply(arguments& a, std::istream& in) {
+    const std::string output = output_of(a, "apply");
+    if (a.rest.size() != 1)
+        usage_failure("apply: give one FILE of changes ('-' for standard input)");
+    const std::string& name = a.rest.front();
+    if (name == "-") return write_changes(a.image, output, changes_from_text(in, "-"));
+    std::ifstream file(name, std::ios::binary);
+    if (!file) fail(status_file, name + ": cannot read");
+    return write_changes(a.image, output, changes_from_text(file, name));
+}
+
+int run_diff(const arguments& a, std::ostream& out) {
+    read_image_settings(a.image);
+    const std::vector<shown_setting> first = shown_settings();
+    read_image_settings(a.image_b);
+    return print_diff(out, first, shown_settings()) ? status_settings_differ : status_ok;
+}
+
+int run_options(const arguments& a, std::ostream& out) {
+    check_keys({{a.key, "", ""}});
+    for (const std::string& text : allowed_values(*find_setting_key(a.key)))
+        out << text << '\n';
+    return status_ok;
+}
+
+void positional(CLI::App* sub, const char* name, std::string& into, const char* what) {
+    sub->add_option(name, into, what)->required()->type_name("");
+}
+
+} // namespace
+
+int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                std::ostream& err) {
+    CLI::App app("bioscfg: the settings and modules of a firmware image from the command line.",
+                 "bioscfg");
+    app.set_version_flag("--version", std::string("bioscfg ") + bioscfg_version);
+    app.require_subcommand(1);
+    app.footer(status_footer);
+    arguments a;
+
+    CLI::App* list =
+        app.add_subcommand("list", "Every setting, one a line: key, page, label, value.");
+    positional(list, "IMAGE", a.image, "the firmware image");
+    list->add_flag("--json", a.json, "one JSON document instead");
+
+    CLI::App* get = app.add_subcommand("get", "The values of the keys, one a line.");
+    positional(get, "IMAGE", a.image, "the firmware image");
+    get->add_option("KEY", a.rest, "setting keys")->required()->type_name("");
+
+    CLI::App* set = app.add_subcommand("set", "Write OUT: IMAGE with the settings changed.");
+    set->add_flag("--in-place", a.in_place, "replace IMAGE itself (no OUT)");
+    positional(set, "IMAGE", a.image, "the firmware image");
+    set->add_option("OUT KEY=VALUE", a.rest, "the output image, then the changes")
+        ->required()
+        ->type_name("");
+
+    CLI::App* apply = app.add_subcommand("apply", "Write OUT: IMAGE with the changes of FILE.");
+    apply->add_flag("--in-place", a.in_place, "replace IMAGE itself (no OUT)");
+    positional(apply, "IMAGE", a.image, "the firmware image");
+    apply->add_option("OUT FILE", a.rest, "the output image, then the changes ('-': stdin)")
+        ->required()
+        ->type_name("");
+
+    CLI::App* diff = app.add_subcommand("diff", "The settings that differ (status 1 when any do).");
+    positional(diff, "IMAGE_A", a.image, "the first image");
+    positional(diff, "IMAGE_B", a.image_b, "the second image");
+
+    CLI::App* options = app.add_subcommand("options", "The values a key takes.");
+    positional(options, "KEY", a.key, "a setting key");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::ParseError& e) {
+        err << "bioscfg: " << e.what() << '\n' << short_usage;
+        return status_usage;
+    }
+
+    try {
+        int status = status_ok;
+        if (app.got_subcommand(list)) status = run_list(a, out);
+        if (app.got_subcommand(get)) status = run_get(a, out);
+        if (app.got_subcommand(set)) status = run_set(a);
+        if (app.got_subcommand(apply)) status = run_apply(a, in);
+        if (app.got_subcommand(diff)) status = run_diff(a, out);
+        if (app.got_subcommand(options)) status = run_options(a, out);
+        if (!out.flush()) fail(status_file, "cannot write standard output");
+        return status;
+    } catch (const cli_failure& f) {
+        err << "bioscfg: " << f.message << '\n';
+        if (f.status == status_usage) err << short_usage;
+        return f.status;
+    }
+}

@@ -1,0 +1,68 @@
+#include "cli/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, UsageErrorsGiveOneLineAndTheShortUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"list"},
+        {"list", "a.rom", "b.rom"},
+        {"get", "a.rom"},
+        {"set", "a.rom", "out.rom"},
+        {"set", "a.rom", "summary_screen=Enabled"},
+        {"apply", "a.rom", "out.rom"},
+        {"apply", "a.rom", "out.rom", "one.txt", "two.txt"},
+        {"apply", "--in-place", "a.rom", "one.txt", "two.txt"},
+        {"diff", "a.rom"},
+        {"options"},
+        {"list", "--jsno", "a.rom"},
+    };
+    for (const auto& args : cases) {
+        cli_run r = run_cli(args);
+        std::string shown;
+        for (const std::string& a : args)
+            shown += a + " ";
+        EXPECT_EQ(r.status, status_usage) << shown;
+        EXPECT_EQ(r.err.rfind("bioscfg: ", 0), 0u) << shown << r.err;
+        EXPECT_NE(r.err.find("\nusage: bioscfg list IMAGE"), std::string::npos) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"set", "--help"}, {"--version"}}) {
+        cli_run r = run_cli(args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out, "");
+    }
+    EXPECT_EQ(run_cli({"--version"}).out.rfind("bioscfg ", 0), 0u);
+    EXPECT_NE(run_cli({"--help"}).out.find("Exit status"), std::string::npos);
+}
+
+TEST(CommandLine, OptionsListsWhatAKeyTakes) {
+    const struct {
+        const char* key;
+        const char* out;
+    } cases[] = {
+        {"summary_screen", "Disabled\nEnabled\n"},
+        {"io_window.2.width", "8-bits\n16-bits\n"},
+        {"diskette_b", "NONE\n360 KB\n1.2 MB\n720 KB\n1.44 MB\n2.88 MB\n"},
+        {"mem_window.3.page", "0h to FFFh, 3 hexadecimal digits\n"},
+        {"io_window.1.base", "0h to FFFFh, 4 hexadecimal digits\n"},
+    };
+    for (const auto& c : cases) {
+        cli_run r = run_cli({"options", c.key});
+        EXPECT_EQ(r.status, 0) << c.key;
+        EXPECT_EQ(r.out, c.out);
+    }
+    cli_run r = run_cli({"options", "serial_a_bas"});
+    EXPECT_EQ(r.status, status_bad_setting);
+    EXPECT_EQ(r.err, "bioscfg: unknown key 'serial_a_bas' (nearest: serial_a_base)\n");
+}
+
+} // namespace
