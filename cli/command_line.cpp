@@ -46,8 +46,6 @@ std::string output_of(arguments& a, const char* command) {
     if (a.rest.empty()) usage_failure(std::string(command) + ": OUT is missing");
     std::string out = a.rest.front();
     a.rest.erase(a.rest.begin());
-    if (same_file(a.image, out))
-        usage_failure(std::string(command) + ": OUT is IMAGE itself; --in-place replaces it");
     return out;
 }
 
@@ -73,12 +71,12 @@ int run_get(const arguments& a, std::ostream& out) {
     return status_ok;
 }
 
-int write_changes(const std::string& image, const std::string& output,
+int write_changes(const arguments& a, const std::string& output,
                   const std::vector<setting_change>& changes) {
     check_keys(changes);
-    read_image_settings(image);
+    read_image_settings(a.image);
     apply_changes(changes);
-    write_image_settings(image, output);
+    write_image_settings(output, a.in_place);
     return status_ok;
 }
 
@@ -87,7 +85,7 @@ int run_set(arguments& a) {
         usage_failure("set: OUT comes before KEY=VALUE (or give --in-place)");
     const std::string output = output_of(a, "set");
     if (a.rest.empty()) usage_failure("set: no KEY=VALUE given");
-    return write_changes(a.image, output, changes_from_arguments(a.rest));
+    return write_changes(a, output, changes_from_arguments(a.rest));
 }
 
 int run_apply(arguments& a, std::istream& in) {
@@ -95,10 +93,10 @@ int run_apply(arguments& a, std::istream& in) {
     if (a.rest.size() != 1)
         usage_failure("apply: give one FILE of changes ('-' for standard input)");
     const std::string& name = a.rest.front();
-    if (name == "-") return write_changes(a.image, output, changes_from_text(in, "-"));
+    if (name == "-") return write_changes(a, output, changes_from_text(in, "-"));
     std::ifstream file(name, std::ios::binary);
     if (!file) fail(status_file, name + ": cannot read");
-    return write_changes(a.image, output, changes_from_text(file, name));
+    return write_changes(a, output, changes_from_text(file, name));
 }
 
 int run_diff(const arguments& a, std::ostream& out) {
@@ -178,8 +176,10 @@ int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostrea
         if (app.got_subcommand(diff)) status = run_diff(a, out);
         if (app.got_subcommand(options)) status = run_options(a, out);
         if (!out.flush()) fail(status_file, "cannot write standard output");
+        close_image();
         return status;
     } catch (const cli_failure& f) {
+        close_image();
         err << "bioscfg: " << f.message << '\n';
         if (f.status == status_usage) err << short_usage;
         return f.status;

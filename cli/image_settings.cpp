@@ -1,19 +1,99 @@
 #include "cli/image_settings.h"
 
 #include "cli/failure.h"
+#include "kit/kit.h"
+#include "settings/image.h"
 
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+FILE* source = nullptr;
+std::string source_name;
+uint32_t source_block_offset = 0;
+
+std::string reason() {
+    return errno ? std::strerror(errno) : "input/output error";
+}
+
+std::string hex_offset(uint32_t offset) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", offset);
+    return text;
+}
+
+[[noreturn]] void cannot_read() {
+    fail(status_file, source_name + ": cannot read: " + reason());
+}
+
+[[noreturn]] void cannot_write(const std::string& out, const std::string& why) {
+    fail(status_file, out + ": cannot write: " + why);
+}
+
+void check_output(const std::string& out, bool in_place, output_target& target) {
+    switch (check_output_name(out.c_str(), in_place ? nullptr : source, target)) {
+    case output_ok:
+        return;
+    case output_wildcard:
+        cannot_write(out, "'*' and '?' cannot be in its name");
+    case output_read_only:
+        cannot_write(out, "the file is read-only");
+    case output_not_regular:
+        cannot_write(out, "not a regular file");
+    case output_is_source:
+        fail(status_usage, out + " is the image itself; --in-place replaces it");
+    }
+}
+
+} // namespace
 
 void read_image_settings(const std::string& image) {
-    fail(status_file, image + ": reading images is not built yet");
+    close_image();
+    source_name = image;
+    errno = 0;
+    source = open_image(image.c_str(), "rb");
+    if (!source) fail(status_file, image + ": cannot open: " + reason());
+    switch (search_settings_block(source, source_block_offset)) {
+    case 0:
+        break;
+    case image_error::no_block:
+        fail(status_no_block, image + ": no settings block (\"BCPOEM\") at or after offset " +
+                                  hex_offset(search_start));
+    default:
+        cannot_read();
+    }
+    if (read_settings_block(source, source_block_offset) != 0) {
+        if (errno == 0 && !std::ferror(source))
+            fail(status_no_block, image + ": the settings block at " +
+                                      hex_offset(source_block_offset) +
+                                      " is cut short by the end of the file");
+        cannot_read();
+    }
 }
 
-void write_image_settings(const std::string& image, const std::string& out) {
-    (void)image;
-    fail(status_file, out + ": writing images is not built yet");
+void write_image_settings(const std::string& out, bool in_place) {
+    output_target target;
+    check_output(out, in_place, target);
+    output_file output;
+    if (open_output(target, output) != 0) cannot_write(out, reason());
+    errno = 0;
+    switch (write_output(source, source_block_offset, output)) {
+    case 0:
+        return;
+    case image_error::seek_failed:
+    case image_error::read_failed:
+        cannot_read();
+    case image_error::write_failed:
+        if (errno == 0) fail(status_file, source_name + ": changed while it was being read");
+        cannot_write(out, reason());
+    default:
+        cannot_write(out, reason());
+    }
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
+void close_image() {
+    if (source) kit::dos_fclose(source);
+    source = nullptr;
 }

@@ -1,19 +1,20 @@
 // The settings block of an image file, read and written through the same code
-// as the editor's: the block search from 0x30000, and the save path (copy,
-// encode, checksum compensation, temporary file + rename).
+// as the editor's (settings/image.h): the block search from 0x30000, and the
+// save path (copy, encode, checksum compensation, temporary file + rename).
 #pragma once
 
 #include <string>
 
-// Reads the block of `image` into the codec's globals; fails with
-// status_no_block or status_file.
+// Reads the block of `image` into the codec's globals and keeps the image
+// open for write_image_settings; fails with status_no_block or status_file.
 void read_image_settings(const std::string& image);
 
-// Writes `out` as the editor saves `image` with the edits now in
-// `settings_values`. `out` may be `image` itself (--in-place): it is replaced
-// only when the new file is complete. Fails with status_file; a failure leaves
-// `image` and an existing `out` as they were.
-void write_image_settings(const std::string& image, const std::string& out);
+// Writes `out` as the editor saves the image read last with the edits now in
+// `settings_values`. `out` is refused when it is that image, unless
+// `in_place`: then the image itself is replaced, once the new file is
+// complete. Fails with status_file (status_usage for an OUT that is the
+// image); a failure leaves the image and an existing `out` as they were.
+void write_image_settings(const std::string& out, bool in_place);
 
-// True when both names lead to one existing file.
-bool same_file(const std::string& a, const std::string& b);
+// Closes the image read last, if any.
+void close_image();
