@@ -1,4 +1,4 @@
-// make_sample_image OUT [--size BYTES] [--block-offset OFFSET] [--no-video]
+// make_sample_image OUT [--size BYTES] [--block-offset OFFSET] [--no-video] [--seed N]
 //
 // Writes a synthetic firmware image for trying and testing biosedit; no byte
 // of it comes from a real firmware. Layout:
@@ -10,10 +10,14 @@
 //            block's 8-bit sum 0
 // Every other byte is 0xFF (erased flash) or deterministic filler; the filler
 // never holds the signature, so the block is the first one at or after 0x30000.
+// --seed N (not 0) draws every setting and every spare bit of the block from N,
+// coded fields still in their canonical codes, and other filler too: another
+// image of the same layout, which a read and save leaves byte for byte.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -83,8 +87,25 @@ const uint8_t sample_settings[block_size] = {
 };
 static_assert(sizeof sample_settings == block_size);
 
-void put_settings_block(uint8_t* p) {
+// The block drawn from `seed`: bytes 6-9 and 11-72 at random, then every coded
+// field set to one of the codes its table writes back.
+void draw_settings(uint8_t* p, uint32_t seed) {
+    put_filler(p + 6, block_size - 6, seed);
+    auto pick = [&](std::initializer_list<uint8_t> codes) {
+        seed = seed * 1103515245u + 12345u;
+        return codes.begin()[(seed >> 16) % codes.size()];
+    };
+    const std::initializer_list<uint8_t> diskette = {0, 1, 2, 3, 4, 6, 13};
+    p[11] = uint8_t(pick(diskette) << 4 | pick(diskette));
+    p[56] = uint8_t((p[56] & ~0x06) | pick({0, 2}) << 1);  // infrared address
+    p[67] = uint8_t((p[67] & ~0x07) | pick({0, 1, 2, 4})); // four-choice field
+    p[71] = pick({0x7F, 0x5F, 0x7D, 0x5D});                // POST port address / 8
+    p[72] = pick({96, 48, 12, 6, 3, 2, 1});                // 115200 / POST baud rate
+}
+
+void put_settings_block(uint8_t* p, uint32_t seed) {
     std::memcpy(p, sample_settings, block_size);
+    if (seed) draw_settings(p, seed);
     uint8_t sum = 0;
     for (int i = 0; i < block_size; ++i)
         sum += p[i];
@@ -93,7 +114,7 @@ void put_settings_block(uint8_t* p) {
 
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage: make_sample_image OUT [--size BYTES] [--block-offset OFFSET] "
-                         "[--no-video]\n");
+                         "[--no-video] [--seed N]\n");
     std::exit(2);
 }
 
@@ -103,6 +124,7 @@ int main(int argc, char** argv) {
     const char* out = nullptr;
     uint32_t size = default_size, block_offset = default_block_offset;
     bool video = true;
+    uint32_t seed = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--size" && i + 1 < argc)
@@ -111,6 +133,8 @@ int main(int argc, char** argv) {
             block_offset = std::strtoul(argv[++i], nullptr, 0);
         else if (arg == "--no-video")
             video = false;
+        else if (arg == "--seed" && i + 1 < argc)
+            seed = std::strtoul(argv[++i], nullptr, 0);
         else if (!out && arg[0] != '-')
             out = argv[i];
         else
@@ -124,14 +148,14 @@ int main(int argc, char** argv) {
     }
     std::vector<uint8_t> image(size, 0xFF);
     put_module_header(image.data(), 0, 0x5A36, logo_data_size, logo_data_size);
-    put_filler(image.data() + header_size, logo_data_size, 1);
+    put_filler(image.data() + header_size, logo_data_size, 1 + 4 * seed);
     if (video) {
         put_module_header(image.data() + video_offset, 0xFFFC, 0x8000, video_data_size,
                           video_rom_footprint);
-        put_filler(image.data() + video_offset + header_size, video_data_size, 2);
+        put_filler(image.data() + video_offset + header_size, video_data_size, 2 + 4 * seed);
     }
-    put_filler(image.data() + 0x10000, 0x20000, 3); // the firmware's own code
-    put_settings_block(image.data() + block_offset);
+    put_filler(image.data() + 0x10000, 0x20000, 3 + 4 * seed); // the firmware's own code
+    put_settings_block(image.data() + block_offset, seed);
 
     FILE* f = std::fopen(out, "wb");
     if (!f || std::fwrite(image.data(), 1, size, f) != size || std::fclose(f) != 0) {
