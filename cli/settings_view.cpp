@@ -77,7 +77,12 @@ int print_diff(std::ostream& out, const std::vector<shown_setting>& a,
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i].raw == b[i].raw) continue;
         print_columns(out, *a[i].key);
-        out << '\t' << a[i].text << '\t' << b[i].text << '\n';
+        // Equal texts ("???", "! Invalid !") are told apart by their numbers.
+        auto value = [&](const shown_setting& s) {
+            return a[i].text == b[i].text ? s.text + " (raw " + std::to_string(s.raw) + ")"
+                                          : s.text;
+        };
+        out << '\t' << value(a[i]) << '\t' << value(b[i]) << '\n';
         ++differing;
     }
     return differing;

@@ -31,6 +31,7 @@ void print_list(std::ostream& out, const std::vector<shown_setting>& settings);
 void print_list_json(std::ostream& out, const std::string& image,
                      const std::vector<shown_setting>& settings);
 // "KEY<tab>PAGE<tab>LABEL<tab>VALUE_A<tab>VALUE_B" for each setting whose
-// value differs; returns how many do.
+// value differs, each value followed by " (raw N)" when both read the same
+// ("???", "! Invalid !"); returns how many differ.
 int print_diff(std::ostream& out, const std::vector<shown_setting>& a,
                const std::vector<shown_setting>& b);
