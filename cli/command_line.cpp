@@ -159,6 +159,10 @@ int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostrea
     positional(options, "KEY", a.key, "a setting key");
 
     try {
+        if (argc > 1 && argv[1][0] != '-' &&
+            app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == argv[1]; }).empty())
+            throw CLI::ParseError("unknown command '" + std::string(argv[1]) + "'",
+                                  CLI::ExitCodes::ExtrasError);
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
         return app.exit(e, out, err);
