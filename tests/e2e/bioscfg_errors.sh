@@ -6,9 +6,8 @@
 set -euo pipefail
 BIOSCFG=$(realpath "$1")
 SAMPLE=$(realpath "$2")
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-cd "$WORK"
+source "$(dirname "$0")/lib.sh"
+cd "$scratch"
 
 "$SAMPLE" src.rom
 "$SAMPLE" old-out.rom --seed 5              # an existing OUT
@@ -22,7 +21,6 @@ printf 'summary_screen = Disabled\nnumlock = Sometimes\n' > bad-value.txt
 printf 'summary_screen Disabled\n' > bad-line.txt
 for f in *; do [ -f "$f" ] && cp "$f" "$f.orig"; done
 
-failures=0
 # expect STATUS MESSAGE_START ARGS...: the run fails so, and changes nothing.
 expect() {
     local status=$1 message=$2
@@ -44,9 +42,8 @@ expect() {
     [ -z "$problem" ] && [ -e new.rom ] && problem="new.rom was created"
     [ -z "$problem" ] && ls -a | grep -q '^\.biosedit-save' && problem="a temporary file is left"
     if [ -n "$problem" ]; then
-        echo "FAIL: bioscfg $*: $problem" >&2
+        fail "bioscfg $*: $problem"
         cat err.txt >&2
-        failures=$((failures + 1))
     fi
     rm -f out.txt err.txt
 }
@@ -85,8 +82,8 @@ expect 5 'new*.rom: cannot write' set src.rom 'new*.rom' numlock=On
     trap '' XFSZ
     ulimit -f 100
     expect 5 'old-out.rom: cannot write: File too large' set src.rom old-out.rom numlock=On
-    exit $failures
-) || failures=$?
+    exit $((failures > 0))
+) || fail "a full disk was not met as it should be"
 # usage errors: the short usage follows
 expect 2 'src.rom is the image itself; --in-place replaces it' set src.rom src.rom numlock=On
 expect 2 'set: OUT comes before KEY=VALUE' set src.rom numlock=On
@@ -96,11 +93,10 @@ expect 2 "unknown command 'frobnicate'" frobnicate
 expect 2 'The following argument was not expected: b.rom' list src.rom b.rom
 
 # diff: 0 when no setting differs, 1 when some do (the list on standard output)
-"$BIOSCFG" diff src.rom src.rom.orig > same.txt
-[ ! -s same.txt ] || { echo "FAIL: diff of equal images printed something" >&2; failures=$((failures + 1)); }
+"$BIOSCFG" diff src.rom src.rom.orig > same.txt || fail "diff of equal images: status $?"
+[ ! -s same.txt ] || fail "diff of equal images printed something"
 status=0
 "$BIOSCFG" diff src.rom old-out.rom > differ.txt || status=$?
-[ "$status" -eq 1 ] && [ -s differ.txt ] || { echo "FAIL: diff of different images: $status" >&2; failures=$((failures + 1)); }
-
-[ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
-echo ok
+[ "$status" -eq 1 ] && [ -s differ.txt ] || fail "diff of different images: status $status"
+chmod u+w readonly.rom
+finish
