@@ -14,7 +14,7 @@
 namespace {
 
 // The project's version as the build gives it.
-constexpr const char* bioscfg_version = BIOSCFG_VERSION[0] ? BIOSCFG_VERSION : "0";
+constexpr const char* bioscfg_version = PROGRAM_VERSION[0] ? PROGRAM_VERSION : "0";
 
 constexpr const char* short_usage =
     "usage: bioscfg list IMAGE [--json]\n"
@@ -23,7 +23,23 @@ constexpr const char* short_usage =
     "       bioscfg apply IMAGE OUT FILE          (or: apply --in-place IMAGE FILE)\n"
     "       bioscfg diff IMAGE_A IMAGE_B\n"
     "       bioscfg options KEY\n"
-    "Try 'bioscfg --help' for more.\n";
+    "       bioscfg --help | --version\n";
+
+constexpr const char* more_help = "Try 'bioscfg --help' for more.\n";
+
+constexpr const char* help_text =
+    "Reads and writes the setup settings of a firmware image by name, for scripts\n"
+    "and build pipelines. A setting's key is the name of its value in lower case\n"
+    "(summary_screen, serial_a_base, mem_window.2.page); 'bioscfg list' shows\n"
+    "every key of an image. Values are written as the setup pages show them: an\n"
+    "option's text (any case), a number in hex (1F, 1Fh or 0x1F). OUT is written\n"
+    "complete and then renamed into place; IMAGE is never changed unless\n"
+    "--in-place is given. 'bioscfg COMMAND --help' describes one command.\n"
+    "Options:\n"
+    "  --json       list: one JSON document (page, label, key, value, raw, options)\n"
+    "  --in-place   set, apply: replace IMAGE itself (no OUT)\n"
+    "  --help       this text (standard output, status 0)\n"
+    "  --version    the program's name and version\n";
 
 constexpr const char* status_footer =
     "Exit status: 0 done (diff: no setting differs), 1 diff: settings differ,\n"
@@ -164,10 +180,14 @@ int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostrea
             throw CLI::ParseError("unknown command '" + std::string(argv[1]) + "'",
                                   CLI::ExitCodes::ExtrasError);
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        if (!app.get_subcommands().empty()) return app.exit(e, out, err);
+        out << short_usage << help_text << status_footer << "\nSee bioscfg(1).\n";
+        return status_ok;
     } catch (const CLI::Success& e) {
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        err << "bioscfg: " << e.what() << '\n' << short_usage;
+        err << "bioscfg: " << e.what() << '\n' << short_usage << more_help;
         return status_usage;
     }
 
@@ -185,7 +205,7 @@ int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostrea
     } catch (const cli_failure& f) {
         close_image();
         err << "bioscfg: " << f.message << '\n';
-        if (f.status == status_usage) err << short_usage;
+        if (f.status == status_usage) err << short_usage << more_help;
         return f.status;
     }
 }

@@ -41,7 +41,10 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
         EXPECT_NE(r.out, "");
     }
     EXPECT_EQ(run_cli({"--version"}).out.rfind("bioscfg ", 0), 0u);
-    EXPECT_NE(run_cli({"--help"}).out.find("Exit status"), std::string::npos);
+    const std::string help = run_cli({"--help"}).out;
+    EXPECT_EQ(help.rfind("usage: bioscfg list IMAGE", 0), 0u) << help;
+    for (const char* named : {"--version", "--in-place", "--json", "Exit status", "bioscfg(1)"})
+        EXPECT_NE(help.find(named), std::string::npos) << named;
 }
 
 TEST(CommandLine, OptionsListsWhatAKeyTakes) {
