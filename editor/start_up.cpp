@@ -13,7 +13,9 @@ constexpr uint8_t highlight_attr = 0x1E; // yellow on blue
 constexpr uint8_t menu_interior_attr = 0x1B, menu_bar_attr = 0x7F;
 constexpr int status_row = 24;
 
-const kit::hot_key quit_key[] = {{kit::key::alt_x, confirm_quit}};
+const kit::hot_key quit_keys[] = {
+    {kit::key::alt_x, confirm_quit, "Alt+X", "Quit without saving?"},
+    {kit::key::ctrl_c, confirm_quit, "Ctrl+C", "Quit without saving?"}};
 
 void draw_frame() {
     int row, col;
@@ -68,7 +70,7 @@ const kit::menu_def main_menu{5,
 void run_editor(int argc, char** argv) {
     save_start_screen();
     form_fatal = fatal_exit; // a setup page that cannot open ends like every other error
-    kit::replace_hot_keys({quit_key, 1});
+    kit::replace_hot_keys({quit_keys, 2});
     draw_frame();
     std::string source = argc == 2 ? argv[1] : pick_source();
     make_working_copy(source.c_str());

@@ -127,6 +127,9 @@ inline char key_char(uint16_t key_word) {
 struct hot_key {
     uint16_t key;
     void (*run)();
+    // For the key help (F1): the key as the user types it, and what it does.
+    const char* keys_text = nullptr;
+    const char* meaning = nullptr;
 };
 struct hot_key_list {
     const hot_key* keys = nullptr;
@@ -265,9 +268,14 @@ int replace_atomically(const std::string& from, const std::string& to);
 FILE* dos_lock_file(const char* name);
 
 // ---------------------------------------------------------------- back ends
-// Terminal: ncursesw on the controlling terminal. Refuses a terminal smaller
-// than 80x25 with a message and exit status 1 before anything is drawn. The
-// terminal is given back on every way the process ends.
+// Exit status of a terminal refused at start-up: no terminal, one smaller
+// than 80x25, or a TERM that is unset, unknown or cannot move the cursor.
+// The editor's error numbers end with 0 to 25, the module builder with 255.
+constexpr int terminal_refused = 26;
+// Terminal: ncursesw on the controlling terminal. Refuses a terminal it
+// cannot use with one line on standard error and status terminal_refused,
+// before anything is drawn. The terminal is given back on every way the
+// process ends; Ctrl+C is read as a key (key::ctrl_c), Ctrl+Z suspends.
 void start_terminal();
 // Headless, for tests: keys come from a queue; an empty queue ends the test.
 // Resets all kit state: screen cleared to 0x07 blanks, no windows, no hot

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The kit's terminal back end in a real tmux pane, driven by kit_demo.
-#   kit_terminal.sh DEMO colours|keys|ascii|restore|small
+#   kit_terminal.sh DEMO colours|keys|ascii|restore|suspend|refusals
 set -euo pipefail
 demo=$1
 check=$2
@@ -37,7 +37,8 @@ run_demo() {
 
 # The SGR state in front of each "[XX]" sample of a captured line, as
 # "XX fg=<0-15> bg=<0-7> blink=<0|1>" in ANSI colour numbers (bold or the
-# 90-97 codes count as bright).
+# 90-97 codes count as bright), or fg=c<N> bg=c<N> for entries of the
+# 256-colour palette.
 sample_colours() {
     awk '{
         line = $0; fg = 7; bg = 0; bold = 0; blink = 0
@@ -57,10 +58,15 @@ sample_colours() {
                     else if (v >= 40 && v <= 47) bg = v - 40
                     else if (v == 49) bg = 0
                     else if (v >= 90 && v <= 97) fg = v - 90 + 8
+                    else if ((v == 38 || v == 48) && p[i + 1] == 5) {
+                        c = p[i + 2] < 16 ? p[i + 2] + 0 : "c" p[i + 2] # 0-15 are the ANSI ones
+                        if (v == 38) fg = c; else bg = c
+                        i += 2
+                    }
                 }
                 line = substr(line, end + 1)
             } else if (line ~ /^\[[0-9A-F][0-9A-F]\]/) {
-                printf "%s fg=%d bg=%d blink=%d\n", substr(line, 2, 2), (fg < 8 && bold) ? fg + 8 : fg, bg, blink
+                printf "%s fg=%s bg=%s blink=%d\n", substr(line, 2, 2), (fg ~ /^[0-7]$/ && bold) ? fg + 8 : fg, bg, blink
                 line = substr(line, 5)
             } else line = substr(line, 2)
         }
@@ -78,12 +84,26 @@ expected_colours="07 fg=7 bg=0 blink=0
 9E fg=11 bg=4 blink=1
 2A fg=10 bg=2 blink=0"
 
+# With 256 colours, the VGA palette's values: the nearest entries of the
+# palette's cube and grey ramp (grey 248 is 168,168,168 for VGA's 170).
+expected_256_colours="07 fg=c248 bg=c16 blink=0
+0F fg=c231 bg=c16 blink=0
+1E fg=c227 bg=c19 blink=0
+4F fg=c231 bg=c124 blink=0
+6E fg=c227 bg=c130 blink=0
+70 fg=c16 bg=c248 blink=0
+9E fg=c227 bg=c19 blink=1
+2A fg=c83 bg=c34 blink=0"
+
 check_colours() {
-    for term in tmux-256color screen; do # 16 colours, then 8 colours with bold
+    # 256 colours, then 16 (rxvt-unicode has 88: no 256-colour palette), then 8 with bold
+    for term in tmux-256color rxvt-unicode screen; do
         start_pane 80 25
         run_demo TERM=$term LANG=C.UTF-8
         got=$(screen -e | grep -F '[07]' | sample_colours)
-        [ "$got" = "$expected_colours" ] || fail "colours with TERM=$term:"$'\n'"$got"
+        want=$expected_colours
+        [ $term = tmux-256color ] && want=$expected_256_colours
+        [ "$got" = "$want" ] || fail "colours with TERM=$term:"$'\n'"$got"
         screen | grep -qF '┌──────────────┐    ╔══════════════╗    ╒══════════════╕' || fail "top borders"
         screen | grep -qF '│style 0       │    ║style 1       ║    │style 3       │' || fail "sides"
         screen | grep -qF '└──────────────┘    ╚══════════════╝    ╘══════════════╛' || fail "bottoms"
@@ -106,20 +126,20 @@ check_keys() {
     keys Escape   # a lone Esc
     keys M-x      # ESC x in one burst: Alt+X
     keys Escape x # Esc, then x on its own
-    keys Up Home End Enter BSpace y
-    wait_for "keys: 011B 2D00 011B 2D78 4800 4700 4F00 1C0D 0E08 1579"
+    keys Up Home End Enter BSpace y C-c F1
+    wait_for "keys: 011B 2D00 011B 2D78 4800 4700 4F00 1C0D 0E08 1579 2E03 3B00"
 }
 
 # After each way of ending, the shell's screen is back and the terminal is in
 # canonical mode with echo: the next typed command shows as typed.
 check_restore() {
     start_pane 80 25
-    for way in q:0 e:3 TERM:143 HUP:129 INT:130; do
+    for way in q:0 e:3 TERM:143 HUP:129 INT:130 QUIT:131 'C-\:131'; do
         how=${way%%:*} status=${way##*:}
         command_line clear
         run_demo LANG=C.UTF-8
         case $how in
-        q | e) keys "$how" ;;
+        q | e | C-*) keys "$how" ;; # C-\ is Ctrl-\ typed: SIGQUIT from the terminal
         *) kill -"$how" "$(screen | grep -o 'pid [0-9]*' | cut -d' ' -f2)" ;;
         esac
         wait_for "rc=$status"
@@ -133,15 +153,52 @@ check_restore() {
     done
 }
 
-check_small() {
+# Ctrl+Z gives the shell its screen back and stops the demo; fg brings the
+# demo's screen back whole, without a key, and it reads keys again. (The
+# shell goes on with the command line once the demo stops, so rc=148 shows.)
+check_suspend() {
+    start_pane 80 25
+    run_demo LANG=C.UTF-8
+    keys y
+    wait_for "keys: 1579"
+    keys C-z
+    wait_for "Stopped"
+    wait_for "rc=148"
+    screen | grep -qF "KIT DEMO" && fail "the demo's screen is still shown while stopped"
+    command_line fg
+    wait_for "KIT DEMO"
+    wait_for "keys: 1579"
+    screen | grep -qF '│style 0       │    ║style 1       ║    │style 3       │' || fail "not redrawn whole"
+    keys n
+    wait_for "keys: 1579 316E"
+    keys q
+    wait_gone "KIT DEMO"
+}
+
+# Start-up refusals: one line on standard error, status 26, nothing drawn.
+check_refusals() {
     for size in "79 25" "80 24"; do
         start_pane $size
         command_line "$demo; echo rc=\$?"
-        wait_for "rc=1"
+        wait_for "rc=26"
         screen | grep -qF "kit_demo: the terminal is ${size/ /x}; it must be at least 80 columns by 25 lines." ||
             fail "no size message for $size"
-        screen | grep -qF "rc=1" || fail "exit status for $size"
     done
+    start_pane 80 25
+    while IFS=: read -r setting message; do
+        command_line clear
+        command_line "env $setting $demo; echo rc=\$?"
+        wait_for "rc=26"
+        screen | grep -qxF "kit_demo: $message" || fail "$setting: no message \"$message\""
+    done <<'EOF'
+TERM=dumb:the terminal type 'dumb' cannot move the cursor.
+TERM=nosuchterm:unknown terminal type 'nosuchterm'.
+-u TERM:the terminal type is not set (TERM).
+EOF
+    command_line clear
+    command_line "$demo </dev/null; echo rc=\$?"
+    wait_for "rc=26"
+    screen | grep -qxF "kit_demo: the standard input and output must be a terminal." || fail "not a terminal"
 }
 
 "check_$check"

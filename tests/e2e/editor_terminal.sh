@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# biosedit and its terminal in a tmux pane: Ctrl+C asks as Alt+X does; a
+# terminal made too small shows a notice and gets the whole screen back once
+# large enough; TERM=dumb is refused; a monochrome terminal shows the bars in
+# reverse video.
+# usage: editor_terminal.sh BIOSEDIT MAKE_SAMPLE_IMAGE
+BIOSEDIT=$1 MAKE_SAMPLE=$2
+export LC_ALL=C.UTF-8
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+# reverse_cells ROW: one letter per cell of a row, r for reverse video and
+# . for none, decoded from the pane's SGR sequences.
+reverse_cells() {
+    screen -e |
+        LC_ALL=C awk -v want="$(($1 + 1))" '
+        BEGIN { rev = 0 }
+        {
+            line = $0; out = ""
+            while (length(line) > 0) {
+                if (match(line, /^\033\[[0-9;]*m/)) {
+                    n = split(substr(line, 3, RLENGTH - 3), p, ";")
+                    if (n == 0) rev = 0
+                    for (i = 1; i <= n; i++) {
+                        if (p[i] + 0 == 0) rev = 0
+                        else if (p[i] == 7) rev = 1
+                        else if (p[i] == 27) rev = 0
+                    }
+                    line = substr(line, RLENGTH + 1); continue
+                }
+                c = substr(line, 1, 1); n = 1
+                if (c >= "\300") { while (substr(line, n + 1, 1) >= "\200" && substr(line, n + 1, 1) < "\300") n++ }
+                line = substr(line, n + 1)
+                out = out (rev ? "r" : ".")
+            }
+            if (NR == want) print out
+        }'
+}
+
+# Ctrl+C opens "Quit without saving?"; No gives the menu back as it was, Yes
+# ends the editor as Alt+X does.
+start ctrl_c sample.img
+wait_for "Edit Defaults"
+before=$(pane_state)
+keys C-c
+wait_question "Quit without saving?"
+keys n
+wait_gone "Quit without saving?"
+[ "$(pane_state)" = "$before" ] || fail "the menu is not as it was after No"
+keys C-c
+wait_question "Quit without saving?"
+keys y
+expect_status 0
+expect_working_copy gone
+expect_source_unchanged
+expect_screen_given_back
+
+# Shrunk below 80x25, a notice; grown again, the whole screen without a key.
+start resize sample.img
+wait_for "Edit Defaults"
+before=$(screen)
+tm resize-window -t "$pane" -x 60 -y 20
+wait_for "Terminal too small (60x20): needs 80x25."
+tm resize-window -t "$pane" -x 80 -y 25
+expect_text 24 2 "QN BIOS EDITOR"
+expect_text 24 69 "Rls. 0.06"
+poll eval '[ "$(screen)" = "$before" ]' || fail "the screen is not whole again"
+keys q
+wait_question "Quit without saving?"
+keys y
+expect_status 0
+
+# A terminal that cannot move the cursor is refused before anything is drawn.
+launch_env="TERM=dumb" start dumb sample.img
+expect_status 26
+wait_for "biosedit: the terminal type 'dumb' cannot move the cursor."
+expect_working_copy gone
+launch_env=""
+
+# Monochrome: the main menu's bar (0x7F) in reverse video, the other entries not.
+launch_env="TERM=vt100" start vt100 sample.img
+wait_for "Edit Defaults"
+bar=$(reverse_cells 6)
+[ "${bar:30:13}" = "rrrrrrrrrrrrr" ] || fail "the bar is not in reverse video: ${bar:28:20}"
+for r in 8 10 11 13 14; do
+    cells=$(reverse_cells $r)
+    [ "${cells:30:20}" = "...................." ] || fail "row $r is in reverse video: ${cells:28:24}"
+done
+keys q
+wait_question "Quit without saving?"
+keys y
+expect_status 0
+launch_env=""
+
+finish
