@@ -212,11 +212,16 @@ expect_cursor() {
 # colour state runs on from one line to the next). The terminal back end
 # shows PC colours as ANSI ones: foreground 30-37/90-97, background 40-47 (PC
 # order blue green cyan red magenta brown grey versus ANSI red green yellow
-# blue magenta cyan white).
+# blue magenta cyan white); with 256 colours as the entries nearest to the
+# VGA palette (38;5;N and 48;5;N).
 attrs() {
     screen -e |
         LC_ALL=C awk -v want="$(($1 + 1))" '
-        BEGIN { split("0 4 2 6 1 5 3 7", pc); fg = 7; bg = 0; blink = 0 }
+        BEGIN {
+            split("0 4 2 6 1 5 3 7", pc); fg = 7; bg = 0; blink = 0
+            split("16 19 34 37 124 127 130 248 240 63 83 87 203 207 227 231", vga)
+            for (i = 1; i <= 16; i++) pc_of_256[vga[i]] = i - 1
+        }
         function sgr(list,   n, p, i, v) {
             n = split(list, p, ";")
             if (n == 0) { fg = 7; bg = 0; blink = 0 }
@@ -230,6 +235,10 @@ attrs() {
                 else if (v >= 90 && v <= 97) fg = pc[v - 89] + 8
                 else if (v >= 40 && v <= 47) bg = pc[v - 39]
                 else if (v == 49) bg = 0
+                else if ((v == 38 || v == 48) && p[i + 1] == 5) {
+                    if (v == 38) fg = pc_of_256[p[i + 2]]; else bg = pc_of_256[p[i + 2]] % 8
+                    i += 2
+                }
             }
         }
         {
