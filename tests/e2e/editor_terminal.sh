@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# biosedit and its terminal in a tmux pane: Ctrl+C asks as Alt+X does; a
-# terminal made too small shows a notice and gets the whole screen back once
-# large enough; TERM=dumb is refused; a monochrome terminal shows the bars in
-# reverse video.
+# biosedit and its terminal in a tmux pane: Ctrl+C asks as Alt+X does;
+# Ctrl-\ ends it with the terminal given back; a terminal made too small
+# shows a notice and gets the whole screen back once large enough; TERM=dumb
+# is refused; a monochrome terminal shows the bars in reverse video.
 # usage: editor_terminal.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 BIOSEDIT=$1 MAKE_SAMPLE=$2
 export LC_ALL=C.UTF-8
@@ -69,6 +69,19 @@ keys q
 wait_question "Quit without saving?"
 keys y
 expect_status 0
+
+# Ctrl-\ (SIGQUIT from the terminal) ends the editor at once with the
+# terminal given back: its screen and the shell's modes (canonical input,
+# echo, newline translation), as SIGINT, SIGTERM and SIGHUP do.
+start quit sample.img
+wait_for "Edit Defaults"
+keys 'C-\'
+expect_status 131
+expect_screen_given_back
+modes=$(stty -a -F "$(tm display -p -t "$pane" '#{pane_tty}')" | tr ' ;' '\n\n' |
+    grep -E -x -e '-?icanon' -e '-?echo' -e '-?onlcr' | tr '\n' ' ')
+[ "$modes" = "onlcr icanon echo " ] || fail "terminal modes after Ctrl-\\: $modes"
+expect_source_unchanged
 
 # A terminal that cannot move the cursor is refused before anything is drawn.
 launch_env="TERM=dumb" start dumb sample.img

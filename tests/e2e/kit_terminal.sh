@@ -146,9 +146,9 @@ check_restore() {
         screen | grep -qF "KIT DEMO" && fail "$how: the demo's screen is still shown"
         # The marker is quoted in the command, so the echoed command line
         # does not show it: waiting for it waits for the command's output.
-        command_line "stty -a | tr ' ;' '\n\n' | grep -E -x -e '-?icanon' -e '-?echo' | tr '\n' ' '; echo ':'modes"
+        command_line "stty -a | tr ' ;' '\n\n' | grep -E -x -e '-?icanon' -e '-?echo' -e '-?onlcr' | tr '\n' ' '; echo ':'modes"
         wait_for ":modes"
-        screen | grep -qF "icanon echo :modes" || fail "$how: terminal modes not given back"
+        screen | grep -qF "onlcr icanon echo :modes" || fail "$how: terminal modes not given back"
         screen | grep -qF "kit$ stty -a" || fail "$how: typed command not echoed"
     done
 }
