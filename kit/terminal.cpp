@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
@@ -71,11 +72,16 @@ static attr_t attributes_of(uint8_t attr) {
            (style.reverse ? A_REVERSE : A_NORMAL);
 }
 
+// tigetstr's answer for a name that is no string capability is (char*)-1.
+static bool is_string(const char* text) {
+    return text && reinterpret_cast<std::uintptr_t>(text) != UINTPTR_MAX;
+}
+
 // A terminfo string without its padding ("$<5>": delays no terminal of
 // today needs); "" when the terminal has none.
 static std::string capability(const char* text) {
     std::string out;
-    if (!text || text == reinterpret_cast<char*>(-1)) return out;
+    if (!is_string(text)) return out;
     for (const char* p = text; *p; ++p) {
         const char* close = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
         if (close)
@@ -87,8 +93,7 @@ static std::string capability(const char* text) {
 }
 
 static bool can_address_cursor() {
-    char* cup = tigetstr("cup");
-    return cup && cup != reinterpret_cast<char*>(-1);
+    return is_string(tigetstr("cup"));
 }
 
 // What endwin would send, prepared for the signal handlers: attributes off,
