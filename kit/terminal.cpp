@@ -11,6 +11,7 @@
 #include "kit/state.h"
 #include "kit/terminal_colours.h"
 #include "kit/terminal_signals.h"
+#include "kit/terminal_type.h"
 
 #include <cerrno>
 #include <chrono>
@@ -90,10 +91,6 @@ static std::string capability(const char* text) {
             out += *p;
     }
     return out;
-}
-
-static bool can_address_cursor() {
-    return is_string(tigetstr("cup"));
 }
 
 // What endwin would send, prepared for the signal handlers: attributes off,
@@ -229,12 +226,16 @@ static void check_terminal_size() {
 static void open_curses() {
     const char* type = std::getenv("TERM");
     if (!type || !*type) refuse("the terminal type is not set (TERM).");
+    switch (look_up_terminal_type()) {
+    case terminal_type::unknown:
+        refuse(std::string("unknown terminal type '") + type + "'.");
+    case terminal_type::no_cursor_addressing:
+        refuse(std::string("the terminal type '") + type + "' cannot move the cursor.");
+    case terminal_type::usable:
+        break;
+    }
     if (!newterm(nullptr, stdout, stdin))
         refuse(std::string("unknown terminal type '") + type + "'.");
-    if (!can_address_cursor()) {
-        endwin();
-        refuse(std::string("the terminal type '") + type + "' cannot move the cursor.");
-    }
 }
 
 void start_terminal() {
