@@ -69,12 +69,15 @@ for entry in "${sources[@]}"; do
 done
 [ -p "$scratch/fifo_source/pipe.img" ] || fail "the FIFO is gone"
 
-# A save onto an existing FIFO or device node brings the prompt back, as a
-# read-only file does, and leaves the node as it was; a good name then saves.
+# A save onto an existing FIFO or device node (also one named with
+# backslashes) brings the prompt back, as a read-only file does, and leaves
+# the node as it was; a good name then saves.
 d=$(prepare special_targets)
 mkfifo "$d/out.fifo"
 targets=(out.fifo)
 make_device "$d/null.dev" 1 3 && targets+=(null.dev)
+mkdir "$d/dev" # a device named with the DOS separator, as \dev\null would be
+make_device "$d/dev/null" 1 3 && targets+=('dev\null')
 start special_targets sample.img
 wait_for "Edit Defaults"
 keys x
@@ -92,10 +95,11 @@ keys Enter
 expect_status 0
 cmp -s "$d/new.img" "$d/sample.img" || fail "new.img differs from the source"
 [ -p "$d/out.fifo" ] || fail "the FIFO was replaced"
-if [ -e "$d/null.dev" ] || [ "${#targets[@]}" -gt 1 ]; then
+if [ "${#targets[@]}" -gt 1 ]; then
     [ -c "$d/null.dev" ] || fail "the device node was replaced"
+    [ -c "$d/dev/null" ] || fail "the device node named dev\\null was replaced"
 fi
-! ls -A "$d" | grep -q biosedit-save || fail "a temporary file was left"
+! ls -A "$d" "$d/dev" | grep -q biosedit-save || fail "a temporary file was left"
 
 # Memory Windows shows "D000h" for mem_cs0's base; C80 typed over it is
 # drawn as "C80h" with the rest of the field blank.
