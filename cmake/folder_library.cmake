@@ -21,7 +21,8 @@
 # a folder the library does not depend on fails to build.
 #
 # Host files end in _posix.cpp or _win32.cpp and are built only for their
-# host; a Windows build has no tests.
+# host (their tests in _posix_test.cpp or _win32_test.cpp likewise); a Windows
+# build has no tests here (loader/ lists the ones it builds).
 function(folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -33,6 +34,7 @@ function(folder_library name)
     set(tests "")
   else()
     list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
+    list(FILTER tests EXCLUDE REGEX "_win32_test\\.cpp$")
   endif()
   add_library(${name} STATIC ${sources})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

@@ -17,6 +17,8 @@
 // From the first open on, Ctrl+C and Ctrl+Break go to a console control
 // handler: the first one sets a flag the loader reads; a later one is left to
 // the default handler, which ends the process at once.
+#include "loader/port_win32.h"
+
 #include "loader/port.h"
 
 #include <atomic>
@@ -77,13 +79,6 @@ bool is_com_name(const std::string& name) {
     return true;
 }
 
-std::string device_path(const char* port_name) {
-    std::string name = port_name;
-    const char* chosen = std::getenv("VORTATRM_COM1");
-    if (std::strcmp(port_name, "COM1") == 0 && chosen != nullptr && *chosen != '\0') name = chosen;
-    return is_com_name(name) ? "\\\\.\\" + name : name;
-}
-
 // The system's text for an error code, without its line end.
 std::string system_message(DWORD error) {
     char text[256] = "";
@@ -95,7 +90,7 @@ std::string system_message(DWORD error) {
 }
 
 bool win32_port::open(const char* name) {
-    path_ = device_path(name);
+    path_ = win32_device_path(name);
     handle_ = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0 /* not shared */, nullptr,
                           OPEN_EXISTING, 0 /* not overlapped */, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) return fail();
@@ -104,13 +99,7 @@ bool win32_port::open(const char* name) {
 }
 
 std::string win32_port::open_failure_detail() {
-    std::string text = "cannot open " + path_ + ": " + system_message(error_);
-    if (error_ == ERROR_FILE_NOT_FOUND || error_ == ERROR_PATH_NOT_FOUND)
-        text += " (no such port: Device Manager lists the COM numbers under Ports (COM & LPT); "
-                "set VORTATRM_COM1 to the one to use, e.g. COM7)";
-    else if (error_ == ERROR_ACCESS_DENIED || error_ == ERROR_SHARING_VIOLATION)
-        text += " (another program holds the port)";
-    return text;
+    return describe_win32_open_failure(path_, error_);
 }
 
 bool win32_port::get_line(line_settings& settings) {
@@ -181,6 +170,23 @@ bool win32_port::write(const uint8_t* buffer, size_t n, size_t& written) {
 }
 
 } // namespace
+
+std::string win32_device_path(const char* port_name) {
+    std::string name = port_name;
+    const char* chosen = std::getenv("VORTATRM_COM1");
+    if (std::strcmp(port_name, "COM1") == 0 && chosen != nullptr && *chosen != '\0') name = chosen;
+    return is_com_name(name) ? "\\\\.\\" + name : name;
+}
+
+std::string describe_win32_open_failure(const std::string& path, unsigned long error) {
+    std::string text = "cannot open " + path + ": " + system_message(error);
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        text += " (no such port: Device Manager lists the COM numbers under Ports (COM & LPT); "
+                "set VORTATRM_COM1 to the one to use, e.g. COM7)";
+    else if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
+        text += " (another program holds the port)";
+    return text;
+}
 
 bool host_console_is_terminal() {
     DWORD mode = 0;
