@@ -2,9 +2,10 @@
 # vortatrm.exe under Wine against the simulated board.
 # usage: loader_wine.sh runs|scenarios VORTABOARD VORTATRM_EXE VORTATRM [ROW...]
 #        loader_wine.sh unit LOADER_TESTS_EXE
-#   runs       the whole run on COM1 and, with VORTATRM_COM1=COM2, on Wine's
-#              COM2; then one run each of the Windows and the Linux program on
-#              the same files: the board must receive the same bytes from both
+#   runs       the program's DLL imports (no MinGW runtime); the whole run on
+#              COM1 and, with VORTATRM_COM1=COM2, on Wine's COM2; then one run
+#              each of the Windows and the Linux program on the same files: the
+#              board must receive the same bytes from both
 #   scenarios  rows of loader_scenarios.sh's table (NAK, ESC, silence, hang-up,
 #              wrong arguments, XON/XOFF replies, Ctrl+C, a babbling line,
 #              unfit files), with the Windows program;
@@ -138,6 +139,14 @@ case $set_name in
         fi
         ;;
     runs)
+        # Linked statically: the program imports only the system's DLLs, none
+        # of MinGW's (libstdc++, libgcc, libwinpthread) that a PC lacks.
+        dlls=$(x86_64-w64-mingw32-objdump -p "$EXE" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
+        if [ -n "$dlls" ] && ! grep -qiE 'lib(stdc|gcc|winpthread)' <<< "$dlls"; then
+            echo "ok   imports only $dlls"
+        else
+            fail "vortatrm.exe imports: ${dlls:-nothing readable}"
+        fi
         run_script whole_run_com1 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
         WINE_PORT=COM2 run_script whole_run_com2 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
         same_bytes_as_linux
