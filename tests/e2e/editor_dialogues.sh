@@ -35,10 +35,7 @@ expect_back_in_menu() { # BAR_ROW QUESTION
 
 leave() {
     keys q y
-    expect_status 0
-    expect_working_copy gone
-    expect_source_unchanged
-    expect_screen_given_back
+    expect_normal_exit
 }
 
 # expect_saved_as NAME: saved under NAME; the screen given back then shows
@@ -73,12 +70,7 @@ while IFS=, read -r name opener question left right bar; do
         y | Enter)
             keys "$answer"
             case $name in
-            quit)
-                expect_status 0
-                expect_working_copy gone
-                expect_source_unchanged
-                expect_screen_given_back
-                ;;
+            quit) expect_normal_exit ;;
             save) expect_saved_as out.img ;;
             restore)
                 expect_back_in_menu "$bar" "$question"
@@ -87,10 +79,7 @@ while IFS=, read -r name opener question left right bar; do
             exit)
                 wait_question "Save Changes?"
                 keys n
-                expect_status 0
-                expect_working_copy gone
-                expect_source_unchanged
-                expect_screen_given_back
+                expect_normal_exit
                 ;;
             esac
             ;;

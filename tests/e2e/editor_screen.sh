@@ -55,8 +55,5 @@ expect_attr 8 31 7F
 keys Left Right
 expect_attr 8 31 7F
 keys q y
-expect_status 0
-expect_working_copy gone
-expect_source_unchanged
-expect_screen_given_back
+expect_normal_exit
 finish

@@ -12,7 +12,8 @@
 #   keys                keys K... (tmux key names), typed TEXT (one write)
 #   cursor and colours  expect_cursor, attrs, attr_at
 #   biosedit            start, prepare, expect_source_unchanged,
-#                       expect_working_copy, expect_screen_given_back
+#                       expect_working_copy, expect_screen_given_back,
+#                       expect_normal_exit
 #
 # No step waits a fixed time for the program: each waits for what the program
 # shows, or for the program to have taken every key sent and to wait for the
@@ -315,6 +316,14 @@ expect_working_copy() {
     present) [ -f "$dir/QN____QN.BAK" ] || fail "QN____QN.BAK is missing" ;;
     gone) [ ! -e "$dir/QN____QN.BAK" ] || fail "QN____QN.BAK is still there" ;;
     esac
+}
+# expect_normal_exit: the program ended with status 0, its working copy
+# removed, the source as it was and the screen given back.
+expect_normal_exit() {
+    expect_status 0
+    expect_working_copy gone
+    expect_source_unchanged
+    expect_screen_given_back
 }
 # After an exit the pane shows what it showed before the start, with the
 # cursor below the marker line: on row 1 after a normal exit (where it was);
