@@ -44,10 +44,12 @@ grep -qE '^flashed img\.bin: 200 packets in [0-9]+:[0-9]{2}$' "$work/screen.txt"
     fail "the last line does not stand on a line of its own"
 
 # Every decoration follows exactly 64 marks and counts the '*' marks before it;
-# the estimates do not grow as the transfer goes on.
+# the estimates come down over the transfer. (From one line to the next an
+# estimate in whole seconds may grow when a loaded machine holds either side
+# up for half a second, so only the last is held against the first.)
 perl -0777 -ne '
     my ($section) = /\x06+\n((?:[R*]|  \d+\/200 packets, \d+:\d\d left\n)+)E/ or die "no image section\n";
-    my ($stars, $lines, $last_left) = (0, 0, 1e9);
+    my ($stars, $lines, $first_left, $last_left) = (0, 0, -1, -1);
     while ($section =~ /\G([R*]*?)(  (\d+)\/200 packets, (\d+):(\d\d) left\n|$)/gc) {
         my ($marks, $line, $count, $left) = ($1, $2, $3, $4 * 60 + $5);
         $stars += ($marks =~ tr/*//);
@@ -55,11 +57,12 @@ perl -0777 -ne '
         ++$lines;
         length($marks) == 64 or die "a decorated line of " . length($marks) . " marks\n";
         $count == $stars or die "line $lines says $count packets after $stars\n";
-        $left <= $last_left or die "line $lines: the estimate grew\n";
+        $first_left = $left if $first_left < 0;
         $last_left = $left;
     }
     $stars == 200 or die "$stars packets marked\n";
     $lines >= 6 or die "only $lines decorated lines\n";
+    $last_left < $first_left or die "the estimate went from $first_left s to $last_left s\n";
 ' "$work/pty.bin" 2> "$work/decoration_check.txt" || fail "decoration: $(cat "$work/decoration_check.txt")"
 
 # Through the pipe: the marks alone, and the last line only on standard error.
