@@ -127,7 +127,8 @@ keys z
 expect_status 23
 cmp -s "$d/QN____QN.BAK" "$d/sample.img" || fail "the working copy changed"
 [ ! -e "$d/VIDFILE.MOD" ] || fail "VIDFILE.MOD left behind"
-expect_screen_given_back 2
+expect_line "biosedit: ERROR 23 BIOS must already have video present"
+expect_screen_given_back 3 # the error's line on row 2, after the fatal exit's newline
 
 # No file chosen (Esc at the prompt, then Esc in the picker), a missing file
 # and a read-only one: 13 for the logo, 19 for the video.
