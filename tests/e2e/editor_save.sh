@@ -50,6 +50,7 @@ no_temporary_files() { # DIR
 for first in Escape Enter; do
     start "cancel_$first" sample.img
     wait_for "Edit Defaults"
+    settle # the whole menu drawn before it is kept
     menu=$(screen)
     to_output_prompt
     keys "$first"

@@ -41,6 +41,7 @@ reverse_cells() {
 # ends the editor as Alt+X does.
 start ctrl_c sample.img
 wait_for "Edit Defaults"
+settle # the whole menu drawn before it is kept
 before=$(pane_state)
 keys C-c
 wait_question "Quit without saving?"
@@ -50,14 +51,12 @@ wait_gone "Quit without saving?"
 keys C-c
 wait_question "Quit without saving?"
 keys y
-expect_status 0
-expect_working_copy gone
-expect_source_unchanged
-expect_screen_given_back
+expect_normal_exit
 
 # Shrunk below 80x25, a notice; grown again, the whole screen without a key.
 start resize sample.img
 wait_for "Edit Defaults"
+settle
 before=$(screen)
 tm resize-window -t "$pane" -x 60 -y 20
 wait_for "Terminal too small (60x20): needs 80x25."
@@ -93,6 +92,7 @@ launch_env=""
 # Monochrome: the main menu's bar (0x7F) in reverse video, the other entries not.
 launch_env="TERM=vt100" start vt100 sample.img
 wait_for "Edit Defaults"
+settle
 bar=$(reverse_cells 6)
 [ "${bar:30:13}" = "rrrrrrrrrrrrr" ] || fail "the bar is not in reverse video: ${bar:28:20}"
 for r in 8 10 11 13 14; do

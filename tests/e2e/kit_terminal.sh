@@ -168,6 +168,7 @@ check_suspend() {
     command_line fg
     wait_for "KIT DEMO"
     wait_for "keys: 1579"
+    settle
     screen | grep -qF '│style 0       │    ║style 1       ║    │style 3       │' || fail "not redrawn whole"
     keys n
     wait_for "keys: 1579 316E"
