@@ -21,32 +21,33 @@
 namespace board {
 
 // Control bytes shared by the monitor's transfer protocols.
-constexpr uint8_t SOH = 0x01;
-constexpr uint8_t EOT = 0x04;
-constexpr uint8_t ACK = 0x06;
-constexpr uint8_t NAK = 0x15;
-constexpr uint8_t ESC = 0x1B;
+constexpr uint8_t soh = 0x01;
+constexpr uint8_t eot = 0x04;
+constexpr uint8_t ack = 0x06;
+constexpr uint8_t nak = 0x15;
+constexpr uint8_t esc = 0x1B;
 
 // One scripted answer to one arrival of a frame or packet.
-struct Reply {
-    enum Kind { nak, esc, byte, silent, hangup } kind;
-    uint8_t value; // the byte sent for Kind byte
+enum class reply_kind { nak, esc, byte, silent, hangup };
+struct reply {
+    reply_kind kind;
+    uint8_t value; // the byte sent for reply_kind::byte
 };
 // Answers for the first arrivals of one frame or packet; later arrivals are
 // answered normally.
-using ReplyScript = std::vector<Reply>;
+using reply_script = std::vector<reply>;
 
-struct Options {
+struct board_options {
     std::string out_dir = ".";
     bool pace = false;
     int power_up_ms = 200; // from the moment the loader has set its port up
     bool no_signon = false;
     std::string signon = "\r\nVorta ROM monitor 2.1\r\n:";
     std::string dls_reply = "\r\nDownload address: 7c0\r\n";
-    std::string ready = "\x06";               // the burner's first burst after "g"
-    std::map<int, ReplyScript> frame_faults;  // by frame index, 0 = header block
-    std::map<int, ReplyScript> packet_faults; // by packet number, 1 = first
-    int silent_from_packet = 0;               // 0: never
+    std::string ready = "\x06";                // the burner's first burst after "g"
+    std::map<int, reply_script> frame_faults;  // by frame index, 0 = header block
+    std::map<int, reply_script> packet_faults; // by packet number, 1 = first
+    int silent_from_packet = 0;                // 0: never
     bool nak_first_eot = false;
     std::string babble_after; // after this command ("signon" for the sign-on): noise without pause
     bool burner_hangup = false;  // the burner hangs the line up instead of its ready burst
@@ -55,13 +56,13 @@ struct Options {
     double timeout_s = 600;
     std::vector<std::string> loader_argv; // empty: print the line's path and wait
 };
-extern Options options;
+extern board_options options;
 
 // Parses the command line into `options`; prints the reason and returns false
 // on a bad one.
 bool parse_options(int argc, char** argv);
 // "nak*5,0x43,esc" -> script; false on a bad token.
-bool parse_reply_script(const std::string& text, ReplyScript& out);
+bool parse_reply_script(const std::string& text, reply_script& out);
 // Turns \r \n \t \\ \xHH in an option's text into the bytes they name.
 std::string unescape(const std::string& text);
 
@@ -94,9 +95,9 @@ bool line_idle(); // nothing queued in either direction
 // --- run.cpp: the event loop and the active role ---
 int run_board(); // the board's exit status: the loader's, 124 if stopped, 125 on set-up failure
 void signal_loader(int signal); // when the board started the loader
-enum class Mode { off, monitor, ymodem, bridge, burner, hung };
-extern Mode mode;
-void set_mode(Mode m);
+enum class board_mode { off, monitor, ymodem, bridge, burner, hung };
+extern board_mode mode;
+void set_mode(board_mode m);
 void deliver_byte(uint8_t b);
 
 // --- monitor.cpp ---
@@ -163,7 +164,7 @@ class frame_assembler {
 
 // --- faults: what to answer to the n-th arrival of frame/packet `index` ---
 // Returns nullptr when the arrival is answered normally.
-const Reply* scripted_reply(const std::map<int, ReplyScript>& faults, int index, int arrival);
+const reply* scripted_reply(const std::map<int, reply_script>& faults, int index, int arrival);
 
 // --- record.cpp: what the board keeps ---
 void record_open();

@@ -43,13 +43,13 @@ const frame_kind burner_packets{
 frame_assembler packets{burner_packets};
 
 double answer(uint8_t b) {
-    if (b == NAK) summary_set("packet_naks", ++naks);
+    if (b == nak) summary_set("packet_naks", ++naks);
     return line_send_byte(b);
 }
 
 void back_to_monitor() {
     burner_finish_record();
-    set_mode(Mode::monitor);
+    set_mode(board_mode::monitor);
     monitor_prompt();
 }
 
@@ -63,12 +63,12 @@ void send_ready_burst() {
     line_send(options.ready);
     for (char c : options.ready) {
         uint8_t b = static_cast<uint8_t>(c);
-        if (b == ESC) {
+        if (b == esc) {
             log_event("burner: gives up (ESC)");
             back_to_monitor();
             return;
         }
-        if (b == ACK || b == NAK) {
+        if (b == ack || b == nak) {
             repeating_ready = true;
             return;
         }
@@ -78,7 +78,7 @@ void send_ready_burst() {
 bool bad_packet(const char* what) {
     log_event("burner packet %d: %s", packet_number, what);
     summary_set("bad_packets", ++bad_packets);
-    answer(NAK);
+    answer(nak);
     return true;
 }
 
@@ -95,23 +95,23 @@ void take_packet(const std::vector<uint8_t>& packet) {
         silent = true;
         return;
     }
-    const Reply* r = scripted_reply(options.packet_faults, number, ++arrivals[number]);
+    const reply* r = scripted_reply(options.packet_faults, number, ++arrivals[number]);
     if (r) {
         log_event("burner packet %d serial %u arrival %d: scripted reply", number, serial,
                   arrivals[number]);
-        if (r->kind == Reply::hangup)
+        if (r->kind == reply_kind::hangup)
             line_hangup();
-        else if (r->kind == Reply::nak)
-            answer(NAK);
-        else if (r->kind == Reply::byte)
+        else if (r->kind == reply_kind::nak)
+            answer(nak);
+        else if (r->kind == reply_kind::byte)
             answer(r->value);
-        else if (r->kind == Reply::esc) {
-            answer(ESC);
+        else if (r->kind == reply_kind::esc) {
+            answer(esc);
             back_to_monitor();
         }
         return;
     }
-    if (repeat) return (void)answer(ACK);
+    if (repeat) return (void)answer(ack);
     if (serial != static_cast<uint8_t>(last_serial + 1))
         return (void)bad_packet("unexpected serial");
     image.insert(image.end(), &packet[2], &packet[2 + data_size]);
@@ -119,18 +119,18 @@ void take_packet(const std::vector<uint8_t>& packet) {
     if (number == options.interrupt_at_packet) signal_loader(SIGINT);
     packet_number++;
     summary_set("packets_taken", packet_number - 1);
-    summary_set_seconds("packet_stage_s", answer(ACK) - packets.stage_start());
+    summary_set_seconds("packet_stage_s", answer(ack) - packets.stage_start());
 }
 
 void take_eot() {
     if (first_eot && options.nak_first_eot) {
         first_eot = false;
         log_event("burner: NAK to the first EOT");
-        answer(NAK);
+        answer(nak);
         return;
     }
     phase("burner eot");
-    answer(ACK);
+    answer(ack);
     back_to_monitor();
 }
 
@@ -138,7 +138,7 @@ void take_eot() {
 
 void burner_start(double now) {
     started = true;
-    set_mode(Mode::burner);
+    set_mode(board_mode::burner);
     ready_at = now + start_up_s;
 }
 
@@ -155,10 +155,10 @@ double burner_tick(double now) {
     }
     if (size_t dropped = packets.cut_short(now)) {
         log_event("burner: packet %d cut short after %zu bytes", packet_number, dropped);
-        answer(NAK);
+        answer(nak);
     }
     if (repeating_ready && now >= ready_at) {
-        line_send_byte(ACK);
+        line_send_byte(ack);
         ready_at = now + ready_period_s;
     }
     return std::min(repeating_ready ? ready_at : 1e18, packets.deadline());

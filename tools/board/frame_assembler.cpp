@@ -7,7 +7,7 @@ frame_assembler::frame_assembler(const frame_kind& kind) : kind_(kind) {}
 void frame_assembler::take(uint8_t b) {
     last_byte_at_ = now_s();
     if (bytes_.empty()) {
-        if (b == SOH) {
+        if (b == soh) {
             bytes_.push_back(b);
             summary_set(kind_.sent_key, ++sent_);
             if (stage_start_ < 0) {
@@ -15,7 +15,7 @@ void frame_assembler::take(uint8_t b) {
                 phase(kind_.phase_name);
             }
             kind_.on_start();
-        } else if (b == EOT) {
+        } else if (b == eot) {
             kind_.on_eot();
         } else {
             log_event("%s: stray byte 0x%02x", kind_.name, b);

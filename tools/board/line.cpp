@@ -37,18 +37,18 @@ constexpr double bits_per_byte = 10;   // start bit, 8 data bits, stop bit
 constexpr double poll_slice_s = 0.002; // how often the loader's speed is looked at
 constexpr double never = 1e18;
 
-struct RxByte {
+struct rx_byte {
     uint8_t value;
     double due;
     long speed_before, speed_after; // the loader's speed around the read
 };
-struct TxByte {
+struct tx_byte {
     uint8_t value;
     double due;
 };
 
-std::deque<RxByte> rx;
-std::deque<TxByte> tx;
+std::deque<rx_byte> rx;
+std::deque<tx_byte> tx;
 double rx_free_at = 0, tx_free_at = 0; // when the line is next free in each direction
 int slave_fd = -1;                     // held open so the line stays up while the loader is away
 bool port_raw = false;
@@ -196,13 +196,13 @@ void line_poll(double deadline) {
 
 double line_deliver() {
     while (!rx.empty() && rx.front().due <= now_s()) {
-        RxByte b = rx.front();
+        rx_byte b = rx.front();
         rx.pop_front();
         if (b.speed_before != monitor_speed && b.speed_after != monitor_speed) {
             log_event("garbled 0x%02x (loader at %ld, board at %ld)", b.value, b.speed_after,
                       monitor_speed);
             summary_set("garbled_bytes", ++garbled);
-            if (mode == Mode::monitor) record_monitor_byte(b.value);
+            if (mode == board_mode::monitor) record_monitor_byte(b.value);
             continue;
         }
         delivered_byte_start = b.due - byte_time();

@@ -142,7 +142,7 @@ double monitor_tick(double now) {
     if (now < at) return at;
     monitor_signed_on = true;
     phase("sign-on");
-    set_mode(Mode::monitor);
+    set_mode(board_mode::monitor);
     line_send(options.signon);
     if (options.babble_after == "signon") line_babble();
     return 1e18;

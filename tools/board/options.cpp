@@ -7,7 +7,7 @@
 
 namespace board {
 
-Options options;
+board_options options;
 
 namespace {
 
@@ -37,25 +37,25 @@ constexpr const char* usage_text =
     "SCRIPT: comma-separated nak, esc, silent, hangup or 0xHH, each optionally *N.\n"
     "TEXT: \\r \\n \\t \\\\ and \\xHH stand for their bytes.\n";
 
-bool parse_reply(const std::string& word, Reply& r) {
+bool parse_reply(const std::string& word, reply& r) {
     if (word == "nak")
-        r = {Reply::nak, 0};
+        r = {reply_kind::nak, 0};
     else if (word == "esc")
-        r = {Reply::esc, 0};
+        r = {reply_kind::esc, 0};
     else if (word == "silent")
-        r = {Reply::silent, 0};
+        r = {reply_kind::silent, 0};
     else if (word == "hangup")
-        r = {Reply::hangup, 0};
+        r = {reply_kind::hangup, 0};
     else if (word.size() == 4 && word.compare(0, 2, "0x") == 0 && isxdigit(word[2]) &&
              isxdigit(word[3]))
-        r = {Reply::byte, static_cast<uint8_t>(strtoul(word.c_str() + 2, nullptr, 16))};
+        r = {reply_kind::byte, static_cast<uint8_t>(strtoul(word.c_str() + 2, nullptr, 16))};
     else
         return false;
     return true;
 }
 
 // "K:SCRIPT" into faults[K].
-bool parse_fault(const char* arg, std::map<int, ReplyScript>& faults) {
+bool parse_fault(const char* arg, std::map<int, reply_script>& faults) {
     char* end = nullptr;
     long index = strtol(arg, &end, 10);
     if (end == arg || *end != ':' || index < 0) return false;
@@ -125,7 +125,7 @@ std::string unescape(const std::string& text) {
     return out;
 }
 
-bool parse_reply_script(const std::string& text, ReplyScript& out) {
+bool parse_reply_script(const std::string& text, reply_script& out) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
@@ -138,7 +138,7 @@ bool parse_reply_script(const std::string& text, ReplyScript& out) {
             if (*end != '\0' || times < 1) return false;
             word.resize(star);
         }
-        Reply r{};
+        reply r{};
         if (!parse_reply(word, r)) return false;
         out.insert(out.end(), static_cast<size_t>(times), r);
         if (comma == std::string::npos) break;
@@ -147,7 +147,7 @@ bool parse_reply_script(const std::string& text, ReplyScript& out) {
     return true;
 }
 
-const Reply* scripted_reply(const std::map<int, ReplyScript>& faults, int index, int arrival) {
+const reply* scripted_reply(const std::map<int, reply_script>& faults, int index, int arrival) {
     auto it = faults.find(index);
     if (it == faults.end() || arrival < 1 || static_cast<size_t>(arrival) > it->second.size())
         return nullptr;

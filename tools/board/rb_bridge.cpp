@@ -67,7 +67,7 @@ void from_rb(uint8_t b) {
     if (eot_outstanding || eot_taken) log_event("adapter: rb sent 0x%02x", b);
     if (eot_outstanding) {
         eot_outstanding = false;
-        if (b == ACK) eot_taken = true;
+        if (b == ack) eot_taken = true;
     }
     if (eot_taken && !cue_seen && b == 'C') {
         cue_seen = true;
@@ -135,13 +135,13 @@ bool bridge_start() {
     rb_log_out = open((options.out_dir + "/rb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     log_event("adapter: rb started (pid %d) on %s in %s", rb_pid, slave.c_str(),
               options.rb_dir.c_str());
-    set_mode(Mode::bridge);
+    set_mode(board_mode::bridge);
     return true;
 }
 
 void bridge_byte(uint8_t b) {
-    if (rb_done && frame.empty() && b != SOH) {
-        set_mode(Mode::monitor);
+    if (rb_done && frame.empty() && b != soh) {
+        set_mode(board_mode::monitor);
         monitor_byte(b);
         return;
     }
@@ -150,7 +150,7 @@ void bridge_byte(uint8_t b) {
         if (frame.size() == frame_size) frame.clear();
         return;
     }
-    if (frame.empty() && b == EOT) {
+    if (frame.empty() && b == eot) {
         if (eot_outstanding) {
             summary_set("adapter_withheld_eots", ++withheld_eots);
             log_event("adapter: EOT withheld");
@@ -161,7 +161,7 @@ void bridge_byte(uint8_t b) {
         to_rb(&b, 1);
         return;
     }
-    if (frame.empty() && b != SOH) {
+    if (frame.empty() && b != soh) {
         to_rb(&b, 1);
         return;
     }

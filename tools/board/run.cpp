@@ -13,26 +13,26 @@
 
 namespace board {
 
-Mode mode = Mode::off;
+board_mode mode = board_mode::off;
 
 namespace {
 
 constexpr double quiet_end_s = 3.0; // without a loader of ours: quiet spell that ends the run
 constexpr double kill_grace_s = 2.0;
 
-const char* mode_name(Mode m) {
+const char* mode_name(board_mode m) {
     switch (m) {
-    case Mode::off:
+    case board_mode::off:
         return "off";
-    case Mode::monitor:
+    case board_mode::monitor:
         return "monitor";
-    case Mode::ymodem:
+    case board_mode::ymodem:
         return "ymodem";
-    case Mode::bridge:
+    case board_mode::bridge:
         return "bridge";
-    case Mode::burner:
+    case board_mode::burner:
         return "burner";
-    case Mode::hung:
+    case board_mode::hung:
         return "hung";
     }
     return "?";
@@ -63,16 +63,16 @@ pid_t start_loader() {
 
 double role_tick(double now) {
     switch (mode) {
-    case Mode::off:
-    case Mode::monitor:
+    case board_mode::off:
+    case board_mode::monitor:
         return monitor_tick(now);
-    case Mode::ymodem:
+    case board_mode::ymodem:
         return ymodem_tick(now);
-    case Mode::bridge:
+    case board_mode::bridge:
         return bridge_tick(now);
-    case Mode::burner:
+    case board_mode::burner:
         return burner_tick(now);
-    case Mode::hung:
+    case board_mode::hung:
         return 1e18;
     }
     return 1e18;
@@ -112,29 +112,29 @@ void signal_loader(int signal) {
     kill(loader_pid, signal);
 }
 
-void set_mode(Mode m) {
+void set_mode(board_mode m) {
     if (m != mode) log_event("mode %s", mode_name(m));
     mode = m;
 }
 
 void deliver_byte(uint8_t b) {
     switch (mode) {
-    case Mode::off:
+    case board_mode::off:
         log_event("board off: byte 0x%02x dropped", b);
         break;
-    case Mode::monitor:
+    case board_mode::monitor:
         monitor_byte(b);
         break;
-    case Mode::ymodem:
+    case board_mode::ymodem:
         ymodem_byte(b);
         break;
-    case Mode::bridge:
+    case board_mode::bridge:
         bridge_byte(b);
         break;
-    case Mode::burner:
+    case board_mode::burner:
         burner_byte(b);
         break;
-    case Mode::hung:
+    case board_mode::hung:
         break;
     }
 }

@@ -60,7 +60,7 @@ uint16_t crc16_xmodem(const uint8_t* p, size_t n) {
 }
 
 double answer(uint8_t b) {
-    if (b == NAK) summary_set("ymodem_naks", ++naks);
+    if (b == nak) summary_set("ymodem_naks", ++naks);
     return line_send_byte(b);
 }
 
@@ -86,7 +86,7 @@ void take_header(const uint8_t* data) {
 void end_batch() {
     phase("ymodem done");
     ymodem_finish_record();
-    set_mode(Mode::monitor);
+    set_mode(board_mode::monitor);
     monitor_prompt();
 }
 
@@ -98,30 +98,30 @@ void take_frame(const std::vector<uint8_t>& frame) {
         log_event("ymodem frame %d: bad %s", frame_index,
                   (block ^ frame[2]) != 0xFF ? "complement" : "CRC");
         summary_set("ymodem_bad_frames", ++bad_frames);
-        answer(NAK);
+        answer(nak);
         return;
     }
     bool repeat = header_done && !eot_seen && block == last_block;
     int index = repeat ? frame_index - 1 : frame_index;
-    const Reply* r = scripted_reply(options.frame_faults, index, ++arrivals[index]);
+    const reply* r = scripted_reply(options.frame_faults, index, ++arrivals[index]);
     log_event("ymodem frame %d block %u arrival %d%s", index, block, arrivals[index],
               r ? " (scripted reply)" : "");
     if (r) {
-        if (r->kind == Reply::hangup)
+        if (r->kind == reply_kind::hangup)
             line_hangup();
-        else if (r->kind == Reply::nak)
-            answer(NAK);
-        else if (r->kind != Reply::silent)
-            answer(r->kind == Reply::esc ? ESC : r->value);
+        else if (r->kind == reply_kind::nak)
+            answer(nak);
+        else if (r->kind != reply_kind::silent)
+            answer(r->kind == reply_kind::esc ? esc : r->value);
         return;
     }
     if (repeat) {
-        answer(ACK);
+        answer(ack);
         return;
     }
     bool null_block = block == 0 && data[0] == 0;
     if (null_block) {
-        summary_set_seconds("ymodem_stage_s", answer(ACK) - frames.stage_start());
+        summary_set_seconds("ymodem_stage_s", answer(ack) - frames.stage_start());
         end_batch();
         return;
     }
@@ -133,12 +133,12 @@ void take_frame(const std::vector<uint8_t>& frame) {
     } else {
         log_event("ymodem frame %d: block %u out of order", frame_index, block);
         summary_set("ymodem_bad_frames", ++bad_frames);
-        answer(NAK);
+        answer(nak);
         return;
     }
     frame_index++;
     summary_set("ymodem_frames_taken", ++frames_taken);
-    answer(ACK);
+    answer(ack);
     if (block == 0) line_send_byte('C'); // the header is in: ask for the data
 }
 
@@ -147,12 +147,12 @@ void take_eot() {
     if (first_eot && options.nak_first_eot) {
         first_eot = false;
         log_event("ymodem: NAK to the first EOT");
-        answer(NAK);
+        answer(nak);
         return;
     }
     first_eot = false;
     eot_seen = true;
-    answer(ACK);
+    answer(ack);
     line_send_byte('C'); // ask for the next header: the null block ends the batch
 }
 
@@ -160,7 +160,7 @@ void take_eot() {
 
 void ymodem_start(double now) {
     started = true;
-    set_mode(Mode::ymodem);
+    set_mode(board_mode::ymodem);
     requesting = true;
     next_request = now + first_request_s;
 }
@@ -172,7 +172,7 @@ void ymodem_byte(uint8_t b) {
 double ymodem_tick(double now) {
     if (size_t dropped = frames.cut_short(now)) {
         log_event("ymodem: frame %d cut short after %zu bytes", frame_index, dropped);
-        answer(NAK);
+        answer(nak);
     }
     if (requesting && now >= next_request) {
         line_send_byte('C');
