@@ -44,7 +44,7 @@ function(folder_library name)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  if(tests)
+  if(tests AND BUILD_TESTING)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main GTest::gmock)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -56,7 +56,11 @@ endfunction()
 
 # labelled_test(LABEL NAME [TIMEOUT SECONDS] COMMAND ...): NAME running COMMAND,
 # with LABEL, stopped after SECONDS (120 unless given).
+# Without BUILD_TESTING it adds nothing.
 function(labelled_test label name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
   if(NOT ARG_COMMAND)
     message(FATAL_ERROR "test ${name}: no COMMAND")

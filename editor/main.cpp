@@ -1,9 +1,36 @@
-// biosedit [source-image]: the firmware image editor on the terminal.
+// biosedit [source-image]: the firmware image editor on the terminal. The one
+// argument is the image, except the exact words --help and --version (a file
+// of that name is opened as ./--help).
 #include "editor/editor.h"
 #include "kit/kit.h"
 #include "modules/module_actions.h"
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* help_text =
+    "usage: biosedit [IMAGE]\n"
+    "       biosedit --help | --version\n"
+    "Edits the setup defaults, boot logo and video firmware of a firmware image on\n"
+    "an 80x25 terminal. The image itself is never changed: the editor works on the\n"
+    "copy QN____QN.BAK in the current directory and saves to a file you name.\n"
+    "Without IMAGE (or with two or more arguments) it starts with a file picker.\n"
+    "Module builder messages go to the file in BIOSEDIT_PRN (default BIOSEDIT.PRN).\n"
+    "Exit status: 0 normal exit, otherwise the error number shown. See biosedit(1).\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(help_text, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("biosedit %s\n", PROGRAM_VERSION);
+        return 0;
+    }
     kit::start_terminal();
     // The logo and video actions write into the working copy and end through
     // the editor's fatal exit, as every error of the editor does.

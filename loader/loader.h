@@ -20,3 +20,6 @@ constexpr int exit_not_flashed = 2; // failed after the monitor answered
 
 // The whole run on the port set in `port` (serial_io.h); returns the exit status.
 int loader_run(int argc, char** argv);
+
+// The usage text a wrong call prints, on the console.
+void print_usage();

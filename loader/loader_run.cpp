@@ -103,10 +103,14 @@ int refused(const char* reason) {
 
 } // namespace
 
+void print_usage() {
+    for (const char* line : usage_lines)
+        console_print("%s", line);
+}
+
 int loader_run(int argc, char** argv) {
     if (argc != 3) {
-        for (const char* line : usage_lines)
-            console_print("%s", line);
+        print_usage();
         return exit_no_monitor;
     }
     line_trouble = line_state::good;

@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* usage_text =
     "usage: vortaboard [options] [-- loader [args...]]\n"
+    "       vortaboard --help | --version\n"
     "Plays the target board on a pseudo-terminal: ROM monitor, Ymodem receiver, burner.\n"
     "With a loader command it starts it with VORTATRM_COM1 set to the line and ends\n"
     "with its exit status (124 if it had to be stopped); otherwise it prints the\n"
@@ -163,6 +164,10 @@ bool parse_options(int argc, char** argv) {
         }
         if (opt == "--help") {
             fputs(usage_text, stdout);
+            exit(0);
+        }
+        if (opt == "--version") {
+            printf("vortaboard %s\n", PROGRAM_VERSION);
             exit(0);
         }
         if (opt == "--pace")
