@@ -9,8 +9,10 @@
 //
 // Plain procedural code over the globals below; one thread, one event loop
 // (run.cpp). Each role owns one file: monitor.cpp, ymodem_receiver.cpp,
-// burner.cpp, rb_bridge.cpp. The line (pty, pacing, speeds) is line.cpp and
-// everything written to the output directory goes through record.cpp.
+// burner.cpp, rb_bridge.cpp; the receiver and the burner collect their frames
+// with frame_assembler.cpp and answer scripted faults with play_reply
+// (options.cpp). The line (pty, pacing, speeds) is line.cpp and everything
+// written to the output directory goes through record.cpp.
 #pragma once
 
 #include <cstdint>
@@ -165,6 +167,9 @@ class frame_assembler {
 // --- faults: what to answer to the n-th arrival of frame/packet `index` ---
 // Returns nullptr when the arrival is answered normally.
 const reply* scripted_reply(const std::map<int, reply_script>& faults, int index, int arrival);
+// Answers as the scripted reply says, through the role's `answer` (which
+// counts the NAKs), or hangs the line up.
+void play_reply(const reply& r, double (*answer)(uint8_t));
 
 // --- record.cpp: what the board keeps ---
 void record_open();

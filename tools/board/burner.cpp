@@ -99,16 +99,8 @@ void take_packet(const std::vector<uint8_t>& packet) {
     if (r) {
         log_event("burner packet %d serial %u arrival %d: scripted reply", number, serial,
                   arrivals[number]);
-        if (r->kind == reply_kind::hangup)
-            line_hangup();
-        else if (r->kind == reply_kind::nak)
-            answer(nak);
-        else if (r->kind == reply_kind::byte)
-            answer(r->value);
-        else if (r->kind == reply_kind::esc) {
-            answer(esc);
-            back_to_monitor();
-        }
+        play_reply(*r, answer);
+        if (r->kind == reply_kind::esc) back_to_monitor();
         return;
     }
     if (repeat) return (void)answer(ack);

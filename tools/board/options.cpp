@@ -155,6 +155,25 @@ const reply* scripted_reply(const std::map<int, reply_script>& faults, int index
     return &it->second[static_cast<size_t>(arrival - 1)];
 }
 
+void play_reply(const reply& r, double (*answer)(uint8_t)) {
+    switch (r.kind) {
+    case reply_kind::hangup:
+        line_hangup();
+        break;
+    case reply_kind::silent:
+        break;
+    case reply_kind::nak:
+        answer(nak);
+        break;
+    case reply_kind::esc:
+        answer(esc);
+        break;
+    case reply_kind::byte:
+        answer(r.value);
+        break;
+    }
+}
+
 bool parse_options(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         std::string opt = argv[i];

@@ -107,12 +107,7 @@ void take_frame(const std::vector<uint8_t>& frame) {
     log_event("ymodem frame %d block %u arrival %d%s", index, block, arrivals[index],
               r ? " (scripted reply)" : "");
     if (r) {
-        if (r->kind == reply_kind::hangup)
-            line_hangup();
-        else if (r->kind == reply_kind::nak)
-            answer(nak);
-        else if (r->kind != reply_kind::silent)
-            answer(r->kind == reply_kind::esc ? esc : r->value);
+        play_reply(*r, answer);
         return;
     }
     if (repeat) {
