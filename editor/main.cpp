@@ -14,11 +14,12 @@ constexpr const char* help_text =
     "usage: biosedit [IMAGE]\n"
     "       biosedit --help | --version\n"
     "Edits the setup defaults, boot logo and video firmware of a firmware image on\n"
-    "an 80x25 terminal. The image itself is never changed: the editor works on the\n"
-    "copy QN____QN.BAK in the current directory and saves to a file you name.\n"
+    "an 80x25 terminal. It works on the copy QN____QN.BAK in the current directory\n"
+    "and writes an image only when you save, under the name you give.\n"
     "Without IMAGE (or with two or more arguments) it starts with a file picker.\n"
     "Module builder messages go to the file in BIOSEDIT_PRN (default BIOSEDIT.PRN).\n"
-    "Exit status: 0 normal exit, otherwise the error number shown. See biosedit(1).\n";
+    "Exit status: 0 normal exit, the error number shown (25 for error 0), 26 the\n"
+    "terminal refused, 128 + N ended by signal N. See biosedit(1).\n";
 
 } // namespace
 
