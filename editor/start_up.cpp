@@ -14,8 +14,8 @@ constexpr uint8_t menu_interior_attr = 0x1B, menu_bar_attr = 0x7F;
 constexpr int status_row = 24;
 
 const kit::hot_key quit_keys[] = {
-    {kit::key::alt_x, confirm_quit, "Alt+X", "Quit without saving?"},
-    {kit::key::ctrl_c, confirm_quit, "Ctrl+C", "Quit without saving?"}};
+    {kit::key::alt_x, confirm_quit, "Alt+X", "ask \"Quit without saving?\""},
+    {kit::key::ctrl_c, confirm_quit, "Ctrl+C", "ask \"Quit without saving?\""}};
 
 void draw_frame() {
     int row, col;
@@ -63,7 +63,8 @@ const kit::menu_def main_menu{5,
                               false,
                               0,
                               main_menu_items,
-                              sizeof main_menu_items / sizeof main_menu_items[0]};
+                              sizeof main_menu_items / sizeof main_menu_items[0],
+                              kit::key_help::main_menu};
 
 } // namespace
 

@@ -42,7 +42,7 @@ static bool accepts(char kind, char c) {
     }
 }
 
-int input_line(char* buf, int size, const char* mask, bool up_down) {
+int input_line(char* buf, int size, const char* mask, bool up_down, key_help help) {
     if (!active_window()) return detail::status_of_last_op = no_window_open;
     parsed_mask parsed = parse_mask(mask);
     put_plain(parsed.prompt.c_str());
@@ -50,7 +50,7 @@ int input_line(char* buf, int size, const char* mask, bool up_down) {
     if (positions > size - 1) positions = size - 1;
     int typed = 0;
     for (;;) {
-        uint16_t key_word = read_key();
+        uint16_t key_word = read_key(help);
         if (key_word == key::enter || (up_down && key_word == key::down)) {
             buf[typed] = '\0';
             return input_enter;

@@ -1,4 +1,5 @@
-// The one key reader behind every wait of the kit, with the hot-key list.
+// The one key reader behind every wait of the kit, with the hot-key list and
+// the key help.
 #include "kit/state.h"
 
 namespace kit {
@@ -32,12 +33,16 @@ static void run_hot_key(const hot_key& hot) {
     hw_cursor = saved;
 }
 
-uint16_t read_key() {
+uint16_t read_key(key_help help) {
     for (;;) {
         current.show();
         uint16_t key_word = current.read_key();
         if (const hot_key* hot = bound(key_word)) {
             run_hot_key(*hot);
+            continue;
+        }
+        if (key_word == key::f1 && help != key_help::none) {
+            show_key_help(help, hot_keys);
             continue;
         }
         return key_word;

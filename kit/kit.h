@@ -14,7 +14,7 @@
 // Text output is clipped to the window's interior: it neither wraps nor scrolls.
 //
 // Files: screen.cpp (cells, cursor), windows.cpp (stack), text_output.cpp,
-// keys.cpp (reader, hot keys), input.cpp (line input, one-key choice),
+// keys.cpp (reader, hot keys), key_help.cpp (F1), input.cpp (line input, one-key choice),
 // menu.cpp, picker.cpp, printer.cpp, dos_files.cpp + dos_names.cpp + host_files.cpp,
 // headless.cpp, terminal.cpp (the only user of curses) with key_parser.cpp,
 // scan_codes.cpp and cp437.cpp; demo/kit_demo.cpp drives the terminal tests.
@@ -138,9 +138,15 @@ struct hot_key_list {
 // Replaces the hot-key list and returns the one it replaces.
 hot_key_list replace_hot_keys(hot_key_list list);
 
+// The screens whose waits answer F1 with a window listing their keys (one
+// table of them, key_help.cpp) and the hot keys in force that have a text;
+// any key closes it, the screen as it was. With none, F1 is a key like any other.
+enum class key_help : int { none, main_menu, setup_pages, field_picker, hex_entry, file_picker };
+
 // The one key reader behind every wait of the kit: a key in the hot-key list
-// runs its function (cursor shape and position kept across it) and is dropped.
-uint16_t read_key();
+// runs its function (cursor shape and position kept across it) and is dropped;
+// so is F1 in the wait of a screen with key help, after showing that help.
+uint16_t read_key(key_help help = key_help::none);
 bool key_waiting();
 void discard_keys();
 
@@ -158,7 +164,9 @@ enum input_end : int { input_enter = 0, input_esc = 1, input_up = 0x70 };
 // field entry), Down ends it as Enter does, Up ends it with input_up, and Esc
 // keeps what was typed. Typed characters echo in the window's text attribute;
 // the field is not cleared first. buf holds size bytes.
-int input_line(char* buf, int size, const char* mask, bool up_down = false);
+// `help` is the key help F1 shows meanwhile.
+int input_line(char* buf, int size, const char* mask, bool up_down = false,
+               key_help help = key_help::none);
 
 // Waits for one key of `choices` (letters in either case), echoes it in upper
 // case at the cursor and returns it. Enter gives and echoes `default_choice`;
@@ -184,6 +192,7 @@ struct menu_def {
     int first;       // index highlighted when the menu opens
     const menu_item* items;
     int count;
+    key_help help = key_help::none; // what F1 shows while the menu waits
 };
 
 // Opens the menu's window, runs it until Esc, closes the window and makes the
@@ -197,6 +206,7 @@ struct picker_def {
     uint8_t attr, bar_attr;
     const char* pattern;           // "*.*", "*.BMP": matched ignoring case
     std::function<void()> on_open; // run after its window opens
+    key_help help = key_help::file_picker;
 };
 // Directories first, then matching files, each group sorted by name; choosing
 // a directory descends, ".." goes up. Returns the chosen file's full path, or

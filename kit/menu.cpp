@@ -100,7 +100,7 @@ int run_menu(const menu_def& def) {
         draw_item(run, i, i == run.current);
     run_if(def.items[run.current].before);
     focus(run);
-    while (handle_key(run, read_key())) {
+    while (handle_key(run, read_key(run.def.help))) {
     }
     run_if(def.items[run.current].after);
     focus(run);

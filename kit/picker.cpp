@@ -152,7 +152,7 @@ std::string pick_file(const picker_def& def) {
     std::string chosen;
     do
         draw_list(run);
-    while (!handle_key(run, read_key(), chosen));
+    while (!handle_key(run, read_key(def.help), chosen));
     activate_window(handle);
     close_window();
     if (previous) activate_window(previous);

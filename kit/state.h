@@ -58,5 +58,9 @@ struct backend {
 extern backend current;
 void use_headless_backend();
 void reset_hot_keys();
+// The key help window of a screen over whatever is shown, with the hot keys
+// of `hot` that have a text; closed by the next key, which it takes. The
+// cells, the cursor and the active window are as before afterwards.
+void show_key_help(key_help screen, hot_key_list hot);
 
 } // namespace kit::detail

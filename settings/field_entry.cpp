@@ -15,7 +15,8 @@ int field_entry(char* buf, const char* mask) {
     // the digits are typed, then leave it as it was.
     bool was_hidden = kit::cursor_hidden();
     kit::show_cursor();
-    int status = kit::input_line(buf, static_cast<int>(strlen(mask)) + 1, mask, true);
+    int status = kit::input_line(buf, static_cast<int>(strlen(mask)) + 1, mask, true,
+                                 kit::key_help::hex_entry);
     if (was_hidden) kit::hide_cursor();
     return status;
 }

@@ -30,7 +30,7 @@ void show_option(const char* text) {
 int pick(const char* const* options, int count, int shown, int& status) {
     for (;;) {
         show_option(options[shown]);
-        uint16_t k = kit::read_key();
+        uint16_t k = kit::read_key(kit::key_help::field_picker);
         switch (k) {
         case kit::key::enter:
         case kit::key::down:

@@ -45,6 +45,7 @@ int setup_bar() {
                                .horizontal = true,
                                .first = 0,
                                .items = items,
-                               .count = setup_page_count};
+                               .count = setup_page_count,
+                               .help = kit::key_help::setup_pages};
     return kit::run_menu(bar);
 }

@@ -2,7 +2,8 @@
 # biosedit and its terminal in a tmux pane: Ctrl+C asks as Alt+X does;
 # Ctrl-\ ends it with the terminal given back; a terminal made too small
 # shows a notice and gets the whole screen back once large enough; TERM=dumb
-# is refused; a monochrome terminal shows the bars in reverse video.
+# is refused; a monochrome terminal shows the bars in reverse video; F1
+# shows the keys of the screen and any key gives the screen back as it was.
 # usage: editor_terminal.sh BIOSEDIT MAKE_SAMPLE_IMAGE
 BIOSEDIT=$1 MAKE_SAMPLE=$2
 export LC_ALL=C.UTF-8
@@ -81,6 +82,42 @@ modes=$(stty -a -F "$(tm display -p -t "$pane" '#{pane_tty}')" | tr ' ;' '\n\n' 
     grep -E -x -e '-?icanon' -e '-?echo' -e '-?onlcr' | tr '\n' ' ')
 [ "$modes" = "onlcr icanon echo " ] || fail "terminal modes after Ctrl-\\: $modes"
 expect_source_unchanged
+
+# F1 on each screen with key help shows its keys; the next key, one the
+# screen would act on, only closes the help, and the pane is as it was (the
+# cursor too). help_closes LINE KEY: LINE is one of the screen's keys.
+help_closes() {
+    local before
+    settle
+    before=$(pane_state)
+    keys F1
+    wait_for "[ KEYS ]"
+    on_screen "$1" || fail "the key help has no \"$1\""
+    keys "$2"
+    wait_gone "[ KEYS ]"
+    poll eval '[ "$(pane_state)" = "$before" ]' || fail "the screen is not as before the key help: $1"
+}
+start help sample.img
+wait_for "Edit Defaults"
+help_closes "run the highlighted entry" q # the main menu
+keys Enter
+wait_for "Legacy Diskette A:"
+help_closes "previous, next page" Right # the setup pages' bar
+keys Enter
+help_closes "next choice starting with it" Right # the first field's picker
+keys Escape e                                     # Memory Windows: a hex field first
+help_closes "type the new value" 7
+keys M-x
+wait_question "Quit without saving?"
+keys y
+expect_status 0
+start help_picker
+wait_for "SELECT SOURCE FILE"
+help_closes "choose the file, or open the directory" Down
+keys M-x
+wait_question "Quit without saving?"
+keys y
+expect_status 0
 
 # A terminal that cannot move the cursor is refused before anything is drawn.
 launch_env="TERM=dumb" start dumb sample.img
