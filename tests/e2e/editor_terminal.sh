@@ -110,14 +110,14 @@ help_closes "type the new value" 7
 keys M-x
 wait_question "Quit without saving?"
 keys y
-expect_status 0
+expect_normal_exit
 start help_picker
 wait_for "SELECT SOURCE FILE"
 help_closes "choose the file, or open the directory" Down
 keys M-x
 wait_question "Quit without saving?"
 keys y
-expect_status 0
+expect_normal_exit
 
 # A terminal that cannot move the cursor is refused before anything is drawn.
 launch_env="TERM=dumb" start dumb sample.img
