@@ -79,6 +79,10 @@ static void install(int sig, void (*handler)(int)) {
         sigaddset(&action.sa_mask, s);
     sigaddset(&action.sa_mask, SIGTSTP);
     sigaddset(&action.sa_mask, SIGWINCH);
+    // A handler may run while the shell already holds the terminal (it took
+    // it when a wrapper script in the program's group stopped): giving the
+    // terminal back must not stop the process there, on SIGTTOU.
+    sigaddset(&action.sa_mask, SIGTTOU);
     sigaction(sig, &action, nullptr);
 }
 
@@ -93,9 +97,12 @@ static void stop_on_signal(int sig) {
     sigemptyset(&default_action.sa_mask);
     sigaction(sig, &default_action, nullptr);
     raise(sig); // pending while this handler runs
+    // Continued in the background (bg, kill -CONT), taking the terminal
+    // again below stops the process on SIGTTOU until the shell's fg.
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, sig);
+    sigaddset(&only, SIGTTOU);
     sigprocmask(SIG_UNBLOCK, &only, nullptr); // stopped here until continued
     install(sig, stop_on_signal);
     if (taken) {

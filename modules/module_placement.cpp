@@ -11,14 +11,18 @@ const module_area logo_area = {0, 40960, "SPLASH.MOD", 13, 14, 15, 16};
 const module_area video_area = {0xB000, 27648, "VIDFILE.MOD", 19, 20, 21, 22};
 
 // A "$(VAR)" name is checked as the builder will read it; with VAR unset the
-// builder refuses it (error 11, with its message), so it passes here.
+// builder refuses it (error 11, with its message), so it passes here. Only a
+// regular file is an input: the builder's read-only open of a FIFO would wait
+// for a writer that never comes, and a device has no length to compress.
 bool module_input_opens(const char* input_name) {
     std::string name;
     if (!ExpandReference(input_name, name)) return true;
     FILE* input = kit::dos_fopen(name.c_str(), "rb+");
     if (!input) return false;
+    kit::file_status status;
+    bool regular = kit::stream_status(input, status) && status.type == kit::file_regular;
     kit::dos_fclose(input);
-    return true;
+    return regular;
 }
 
 namespace {

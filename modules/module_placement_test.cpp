@@ -3,6 +3,8 @@
 #include "modules/module_file.h"
 #include "modules/module_test_support.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 // Noise of some length whose module data has exactly `size` bytes: the size
@@ -92,6 +94,7 @@ TEST_F(ModuleLimits, ErrorsOfNamesAndImages) {
     std::filesystem::permissions(dir / "ro.bmp", std::filesystem::perms::owner_read);
     setenv("BIOSEDIT_TEST_PICS", (dir / "pics").c_str(), 1);
     unsetenv("BIOSEDIT_TEST_UNSET");
+    ASSERT_EQ(mkfifo((dir / "pipe.bmp").c_str(), 0644), 0); // no writer will ever come
     bytes no_video(0x40000, 0xFF);
     const struct {
         const char* name;
@@ -104,6 +107,8 @@ TEST_F(ModuleLimits, ErrorsOfNamesAndImages) {
         {"nosuch.bmp", place_logo_module, sample_image(), 13},
         {"ro.bmp", place_logo_module, sample_image(), 13},
         {"", place_logo_module, sample_image(), 13},
+        {"pipe.bmp", place_logo_module, sample_image(), 13},
+        {"pipe.bmp", place_video_module, sample_image(), 19},
         {"nosuch.bmp", place_video_module, sample_image(), 19},
         {"ro.bmp", place_video_module, sample_image(), 19},
         {"pics/logo.bmp", place_video_module, no_video, 23},

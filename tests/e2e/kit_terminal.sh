@@ -174,7 +174,28 @@ check_suspend() {
     wait_for "keys: 1579 316E"
     keys q
     wait_gone "KIT DEMO"
+
+    # Started by a wrapper script: the wrapper, in the program's group, stops
+    # first and the shell takes the terminal back while the program is still
+    # to give it back. That must not stop it a second time, past the fg.
+    start_pane 80 25
+    command_line "sh -c 'echo \$\$ > wrapper.pid; $demo; echo rc=\$?'"
+    wait_for "KIT DEMO"
+    settle
+    local wrapper program
+    wrapper=$(cat "$scratch/wrapper.pid")
+    program=$(pgrep -P "$wrapper")
+    kill -STOP "$wrapper"
+    wait_for "Stopped"
+    kill -TSTP "$program"
+    poll stopped "$program" || fail "the program did not stop"
+    command_line fg
+    wait_for "KIT DEMO"
+    settle
+    keys q
+    wait_for "rc=0"
 }
+stopped() { [ "$(awk '{ print $3 }' "/proc/$1/stat")" = T ]; }
 
 # Start-up refusals: one line on standard error, status 26, nothing drawn.
 check_refusals() {
