@@ -3,6 +3,7 @@
 #include "cli/bioscfg.h"
 #include "cli/changes.h"
 #include "cli/failure.h"
+#include "cli/image_modules.h"
 #include "cli/image_settings.h"
 #include "cli/settings_view.h"
 
@@ -23,6 +24,9 @@ constexpr const char* short_usage =
     "       bioscfg apply IMAGE OUT FILE          (or: apply --in-place IMAGE FILE)\n"
     "       bioscfg diff IMAGE_A IMAGE_B\n"
     "       bioscfg options KEY\n"
+    "       bioscfg modules IMAGE\n"
+    "       bioscfg extract logo|video IMAGE OUT\n"
+    "       bioscfg logo|video IMAGE OUT FILE     (or: logo|video --in-place IMAGE FILE)\n"
     "       bioscfg --help | --version\n";
 
 constexpr const char* more_help = "Try 'bioscfg --help' for more.\n";
@@ -34,20 +38,27 @@ constexpr const char* help_text =
     "every key of an image. Values are written as the setup pages show them: an\n"
     "option's text (any case), a number in hex (1F, 1Fh or 0x1F). OUT is written\n"
     "complete and then renamed into place; IMAGE is never changed unless\n"
-    "--in-place is given. 'bioscfg COMMAND --help' describes one command.\n"
+    "--in-place is given. 'modules' shows the logo and video areas, 'extract'\n"
+    "writes a module's data decoded, 'logo' and 'video' place a new module built\n"
+    "from FILE as the editor's Add New Logo and Add New Video do (the module file\n"
+    "is built in the current directory, the builder's messages go to the printer\n"
+    "file, $BIOSEDIT_PRN or BIOSEDIT.PRN). 'bioscfg COMMAND --help' describes one\n"
+    "command.\n"
     "Options:\n"
     "  --json       list: one JSON document (page, label, key, value, raw, options)\n"
-    "  --in-place   set, apply: replace IMAGE itself (no OUT)\n"
+    "  --in-place   set, apply, logo, video: replace IMAGE itself (no OUT)\n"
     "  --help       this text (standard output, status 0)\n"
     "  --version    the program's name and version\n";
 
 constexpr const char* status_footer =
     "Exit status: 0 done (diff: no setting differs), 1 diff: settings differ,\n"
     "2 wrong command line, 3 unknown key or bad value, 4 no settings block or one\n"
-    "cut short, 5 a file cannot be read or written, 6 module error.";
+    "cut short, 5 a file cannot be read or written, 6 no module, one that does\n"
+    "not decode, or a module error of the editor's (its number given), 255 the\n"
+    "module builder stopped on a file (its message on standard error).";
 
 struct arguments {
-    std::string image, image_b, key;
+    std::string image, image_b, key, area;
     std::vector<std::string> rest;
     bool json = false, in_place = false;
 };
@@ -129,6 +140,25 @@ int run_options(const arguments& a, std::ostream& out) {
     return status_ok;
 }
 
+int run_modules(const arguments& a, std::ostream& out) {
+    print_modules(out, a.image);
+    return status_ok;
+}
+
+int run_extract(const arguments& a) {
+    const module_area* area = area_named(a.area);
+    if (!area) usage_failure("extract: '" + a.area + "' is no area (logo or video)");
+    extract_module(a.image, *area, a.rest.front());
+    return status_ok;
+}
+
+int run_place(arguments& a, const char* command) {
+    const std::string output = output_of(a, command);
+    if (a.rest.size() != 1) usage_failure(std::string(command) + ": give one FILE to build from");
+    place_new_module(a.image, *area_named(command), a.rest.front(), output, a.in_place);
+    return status_ok;
+}
+
 void positional(CLI::App* sub, const char* name, std::string& into, const char* what) {
     sub->add_option(name, into, what)->required()->type_name("");
 }
@@ -174,6 +204,30 @@ int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostrea
     CLI::App* options = app.add_subcommand("options", "The values a key takes.");
     positional(options, "KEY", a.key, "a setting key");
 
+    CLI::App* modules =
+        app.add_subcommand("modules", "The logo and video areas: modules, header fields, sizes.");
+    positional(modules, "IMAGE", a.image, "the firmware image");
+
+    CLI::App* extract =
+        app.add_subcommand("extract", "Write OUT: the data of the logo or video module decoded.");
+    positional(extract, "AREA", a.area, "logo or video");
+    positional(extract, "IMAGE", a.image, "the firmware image");
+    extract->add_option("OUT", a.rest, "the file written")->required()->expected(1)->type_name("");
+
+    std::vector<CLI::App*> placements;
+    for (const char* area : {"logo", "video"}) {
+        CLI::App* place =
+            app.add_subcommand(area, std::string("Write OUT: IMAGE with a new ") + area +
+                                         " module built from FILE, as the editor's Add New " +
+                                         (area[0] == 'l' ? "Logo" : "Video") + " places it.");
+        place->add_flag("--in-place", a.in_place, "replace IMAGE itself (no OUT)");
+        positional(place, "IMAGE", a.image, "the firmware image");
+        place->add_option("OUT FILE", a.rest, "the output image, then the file to build from")
+            ->required()
+            ->type_name("");
+        placements.push_back(place);
+    }
+
     try {
         if (argc > 1 && argv[1][0] != '-' &&
             app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == argv[1]; }).empty())
@@ -199,6 +253,10 @@ int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostrea
         if (app.got_subcommand(apply)) status = run_apply(a, in);
         if (app.got_subcommand(diff)) status = run_diff(a, out);
         if (app.got_subcommand(options)) status = run_options(a, out);
+        if (app.got_subcommand(modules)) status = run_modules(a, out);
+        if (app.got_subcommand(extract)) status = run_extract(a);
+        for (CLI::App* place : placements)
+            if (app.got_subcommand(place)) status = run_place(a, place->get_name().c_str());
         if (!out.flush()) fail(status_file, "cannot write standard output");
         close_image();
         return status;

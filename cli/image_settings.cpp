@@ -73,13 +73,18 @@ void read_image_settings(const std::string& image) {
     }
 }
 
-void write_image_settings(const std::string& out, bool in_place) {
+void check_output_image(const std::string& out, bool in_place) {
+    output_target target;
+    check_output(out, in_place, target);
+}
+
+void write_image_settings(const std::string& out, bool in_place, FILE* working_copy) {
     output_target target;
     check_output(out, in_place, target);
     output_file output;
     if (open_output(target, output) != 0) cannot_write(out, reason());
     errno = 0;
-    switch (write_output(source, source_block_offset, output)) {
+    switch (write_output(working_copy ? working_copy : source, source_block_offset, output)) {
     case 0:
         return;
     case image_error::seek_failed:
@@ -91,6 +96,14 @@ void write_image_settings(const std::string& out, bool in_place) {
     default:
         cannot_write(out, reason());
     }
+}
+
+FILE* image_stream() {
+    return source;
+}
+
+uint32_t image_block_offset() {
+    return source_block_offset;
 }
 
 void close_image() {

@@ -3,6 +3,8 @@
 // save path (copy, encode, checksum compensation, temporary file + rename).
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Reads the block of `image` into the codec's globals and keeps the image
@@ -10,11 +12,19 @@
 void read_image_settings(const std::string& image);
 
 // Writes `out` as the editor saves the image read last with the edits now in
-// `settings_values`. `out` is refused when it is that image, unless
-// `in_place`: then the image itself is replaced, once the new file is
+// `settings_values`: its bytes, or those of `working_copy` when given (a copy
+// of the image that changes have been made in, as the editor's working copy). `out` is refused when
+// it is that image, unless `in_place`: then the image itself is replaced, once the new file is
 // complete. Fails with status_file (status_usage for an OUT that is the
 // image); a failure leaves the image and an existing `out` as they were.
-void write_image_settings(const std::string& out, bool in_place);
+void write_image_settings(const std::string& out, bool in_place, FILE* working_copy = nullptr);
+
+// Fails as write_image_settings would for `out` (before anything is made).
+void check_output_image(const std::string& out, bool in_place);
+
+// The image read last, open for reading, and its block's offset.
+FILE* image_stream();
+uint32_t image_block_offset();
 
 // Closes the image read last, if any.
 void close_image();

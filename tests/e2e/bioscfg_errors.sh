@@ -19,6 +19,13 @@ mkdir adir
 cp old-out.rom readonly.rom && chmod a-w readonly.rom
 printf 'summary_screen = Disabled\nnumlock = Sometimes\n' > bad-value.txt
 printf 'summary_screen Disabled\n' > bad-line.txt
+"$SAMPLE" novideo.rom --no-video
+head -c 3000 src.rom > small.bin
+head -c 49152 /dev/urandom > big.bin          # its module data is larger than 40960 bytes
+head -c 27 src.rom > header27.bin            # a module header and no data
+cp small.bin toolongname.bin                 # a name part of more than 8 characters
+"$BIOSCFG" logo src.rom with-logo.rom small.bin
+export BIOSEDIT_PRN=$scratch/printer.txt
 for f in *; do [ -f "$f" ] && cp "$f" "$f.orig"; done
 
 # expect STATUS MESSAGE_START ARGS...: the run fails so, and changes nothing.
@@ -32,7 +39,9 @@ expect() {
     [ -z "$problem" ] && [ -s out.txt ] && problem="wrote to standard output"
     local first
     first=$(head -n1 err.txt)
-    [ -z "$problem" ] && [[ "$first" != "bioscfg: $message"* ]] && problem="message '$first'"
+    # the module builder's own exits have their own prefix
+    [[ "$message" == "module builder: "* ]] || message="bioscfg: $message"
+    [ -z "$problem" ] && [[ "$first" != "$message"* ]] && problem="message '$first'"
     # a usage error adds the short usage; every other failure is one line
     [ -z "$problem" ] && [ "$status" -ne 2 ] && [ "$(wc -l < err.txt)" -ne 1 ] &&
         problem="$(wc -l < err.txt) lines on standard error"
@@ -84,6 +93,30 @@ expect 5 'new*.rom: cannot write' set src.rom 'new*.rom' numlock=On
     expect 5 'old-out.rom: cannot write: File too large' set src.rom old-out.rom numlock=On
     exit $((failures > 0))
 ) || fail "a full disk was not met as it should be"
+# modules: none there, one that does not decode, the editor's placement errors
+expect 6 'novideo.rom: no video module' extract video novideo.rom new.rom
+expect 6 "src.rom: the logo module's data does not decode (-lh5-)" extract logo src.rom new.rom
+expect 6 'video: the image holds no video firmware to replace' video novideo.rom new.rom small.bin
+expect 6 'logo: missing.bin: cannot be opened for update (error 13)' logo src.rom new.rom missing.bin
+expect 6 'video: missing.bin: cannot be opened for update (error 19)' video src.rom old-out.rom missing.bin
+expect 6 "logo: big.bin: its module data is larger than the logo area's 40960 bytes (error 16)" \
+    logo src.rom old-out.rom big.bin
+expect 6 "logo: the module builder refused the names (its messages are in $BIOSEDIT_PRN) (error 11)" \
+    logo --in-place src.rom toolongname.bin
+grep -q 'Input filename longer than 8.3:  TOOLONGNAME.bin' "$BIOSEDIT_PRN" ||
+    fail "the builder's message is not in the printer file"
+expect 4 'blank.rom: no settings block' logo blank.rom new.rom small.bin
+expect 5 'readonly.rom: cannot write: the file is read-only' extract logo with-logo.rom readonly.rom
+expect 5 'missing.rom: cannot open' modules missing.rom
+# the builder's own exit: status 255, its line, the working copy removed
+expect 255 'module builder: ERROR: file HEADER27.bin has a header, but no data!' \
+    logo src.rom old-out.rom header27.bin
+# a module file of the user's own where the builder works is not replaced
+echo mine > SPLASH.MOD
+expect 5 'SPLASH.MOD: is in the current directory' logo src.rom new.rom small.bin
+[ "$(cat SPLASH.MOD)" = mine ] || fail "SPLASH.MOD was replaced"
+rm SPLASH.MOD
+
 # usage errors: the short usage follows
 expect 2 'src.rom is the image itself; --in-place replaces it' set src.rom src.rom numlock=On
 expect 2 'set: OUT comes before KEY=VALUE' set src.rom numlock=On
@@ -91,6 +124,8 @@ expect 2 'set: no KEY=VALUE given' set src.rom new.rom
 expect 2 'A subcommand is required'
 expect 2 "unknown command 'frobnicate'" frobnicate
 expect 2 'The following argument was not expected: b.rom' list src.rom b.rom
+expect 2 "extract: 'splash' is no area (logo or video)" extract splash src.rom new.rom
+expect 2 'logo: give one FILE to build from' logo src.rom new.rom
 
 # diff: 0 when no setting differs, 1 when some do (the list on standard output)
 "$BIOSCFG" diff src.rom src.rom.orig > same.txt || fail "diff of equal images: status $?"

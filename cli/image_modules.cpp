@@ -1,0 +1,259 @@
+#include "cli/image_modules.h"
+
+#include "cli/failure.h"
+#include "cli/image_settings.h"
+#include "kit/kit.h"
+#include "modules/module_file.h"
+#include "settings/image.h"
+
+#include <lhasa.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+const char* name_of(const module_area& area) {
+    return &area == &video_area ? "video" : "logo";
+}
+
+std::string reason() {
+    return errno ? std::strerror(errno) : "input/output error";
+}
+
+std::string hex(unsigned value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+    return text;
+}
+
+// An image opened for reading alone (no settings block needed).
+struct open_file {
+    FILE* stream = nullptr;
+    explicit open_file(const std::string& name) {
+        errno = 0;
+        if (check_image_name(name.c_str()) != image_ok)
+            fail(status_file, name + ": cannot read: not a regular file below 4 GiB");
+        stream = open_image(name.c_str(), "rb");
+        if (!stream) fail(status_file, name + ": cannot open: " + reason());
+    }
+    ~open_file() { kit::dos_fclose(stream); }
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+};
+
+struct area_contents {
+    bool has_header = false; // the image holds the area's 27 header bytes
+    module_header_fields header{};
+    bool present = false;
+};
+
+// The editor's own test for video ("BIOS must already have video present");
+// a logo is a module header of the builder's kind: 27 bytes, type 5.
+area_contents read_area(FILE* image, const module_area& area) {
+    area_contents c;
+    uint8_t raw[module_header_size];
+    c.has_header = read_module_header(image, area.offset, raw);
+    if (!c.has_header) return c;
+    c.header = decode_module_header(raw);
+    c.present = &area == &video_area
+                    ? video_present(c.header)
+                    : c.header.header_length == module_header_size && c.header.module_type == 5;
+    return c;
+}
+
+struct lh5_input {
+    const bytes* data;
+    size_t at;
+};
+
+size_t read_lh5(void* buffer, size_t length, void* user) {
+    auto* in = static_cast<lh5_input*>(user);
+    size_t n = std::min(length, in->data->size() - in->at);
+    std::memcpy(buffer, in->data->data() + in->at, n);
+    in->at += n;
+    return n;
+}
+
+// Module data: the expanded size (4 bytes), the -lh5- stream, a zero byte.
+// The stream decoded to exactly that size, or false.
+bool decode_data(const bytes& data, bytes& expanded) {
+    expanded.clear();
+    if (data.empty()) return true; // an empty input's module: a header and no data
+    if (data.size() < 5) return false;
+    const uint32_t size = get_le32(data.data());
+    const bytes stream(data.begin() + 4, data.end() - 1);
+    lh5_input in{&stream, 0};
+    static char method[] = "-lh5-";
+    LHADecoder* decoder = lha_decoder_new(lha_decoder_for_name(method), read_lh5, &in, size);
+    if (!decoder) return false;
+    expanded.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        size_t n = lha_decoder_read(decoder, expanded.data() + done, size - done);
+        if (n == 0) break;
+        done += n;
+    }
+    lha_decoder_free(decoder);
+    return done == size;
+}
+
+// The working copy of a placement, removed however the run ends: also when
+// the module builder ends the process at once.
+output_file working_copy;
+
+void remove_working_copy() {
+    discard_output(working_copy);
+}
+
+std::string printer_file() {
+    const char* path = std::getenv("BIOSEDIT_PRN");
+    return path && *path ? path : "BIOSEDIT.PRN";
+}
+
+// The editor's error numbers of a placement, as one line.
+std::string placement_error(const module_area& area, const std::string& file, int error) {
+    const std::string what = name_of(area);
+    std::string text;
+    if (error == area.select_error)
+        text = file + ": cannot be opened for update";
+    else if (error == 11)
+        text = "the module builder refused the names (its messages are in " + printer_file() + ")";
+    else if (error == 12)
+        text = "the module builder found no memory for the names";
+    else if (error == area.creation_error)
+        text = std::string(area.module_file) + ": the built module cannot be opened";
+    else if (error == area.too_large_error)
+        text = file + ": its module data is larger than the " + what + " area's " +
+               std::to_string(area.largest_data) + " bytes";
+    else if (error == 23)
+        text = "the image holds no video firmware to replace (its header at 0xB000 does not "
+               "begin 00 00 FC FF)";
+    else if (error == 7)
+        text = "a seek in the working copy failed";
+    else
+        text = "the module could not be written into the working copy";
+    return what + ": " + text + " (error " + std::to_string(error) + ")";
+}
+
+} // namespace
+
+const module_area* area_named(const std::string& name) {
+    if (name == "logo") return &logo_area;
+    if (name == "video") return &video_area;
+    return nullptr;
+}
+
+void print_modules(std::ostream& out, const std::string& image) {
+    open_file file(image);
+    for (const module_area* area : {&logo_area, &video_area}) {
+        const area_contents c = read_area(file.stream, *area);
+        const std::string name = name_of(*area);
+        auto line = [&](const char* field, const std::string& value) {
+            out << name << '\t' << field << '\t' << value << '\n';
+        };
+        line("offset", hex(unsigned(area->offset), 5));
+        line("largest_data", std::to_string(area->largest_data));
+        line("module", c.present ? "present" : "absent");
+        if (!c.has_header) continue;
+        const module_header_fields& h = c.header;
+        line("mark", hex(h.mark_low, 4) + " " + hex(h.mark_high, 4));
+        line("header_length", std::to_string(h.header_length));
+        line("module_type", std::to_string(h.module_type));
+        line("bytes_4_to_8", hex(h.byte4, 2) + " " + hex(h.byte5, 2) + " " + hex(h.byte6, 2) + " " +
+                                 hex(h.word7, 4));
+        line("carried", hex(h.carried_11, 4) + " " + hex(h.carried_13, 4));
+        line("expanded_size", std::to_string(h.expanded_size));
+        line("compressed_size", std::to_string(h.compressed_size));
+        line("rom_footprint", std::to_string(h.rom_footprint));
+    }
+}
+
+void extract_module(const std::string& image, const module_area& area, const std::string& out) {
+    open_file file(image);
+    const std::string name = name_of(area);
+    const area_contents c = read_area(file.stream, area);
+    if (!c.present) fail(status_module, image + ": no " + name + " module");
+    bytes data(c.header.compressed_size);
+    if (std::fseek(file.stream, area.offset + module_header_size, SEEK_SET) != 0 ||
+        (!data.empty() && std::fread(data.data(), 1, data.size(), file.stream) != data.size()))
+        fail(status_module, image + ": the " + name + " module's " + std::to_string(data.size()) +
+                                " bytes of data run past its end");
+    bytes expanded;
+    if (!decode_data(data, expanded))
+        fail(status_module, image + ": the " + name + " module's data does not decode (-lh5-)");
+
+    output_target target;
+    switch (check_output_name(out.c_str(), file.stream, target)) {
+    case output_ok:
+        break;
+    case output_is_source:
+        fail(status_usage, out + " is the image itself");
+    case output_wildcard:
+        fail(status_file, out + ": cannot write: '*' and '?' cannot be in its name");
+    case output_read_only:
+        fail(status_file, out + ": cannot write: the file is read-only");
+    default:
+        fail(status_file, out + ": cannot write: not a regular file");
+    }
+    output_file output;
+    errno = 0;
+    if (open_output(target, output) != 0) fail(status_file, out + ": cannot write: " + reason());
+    errno = 0;
+    const bool written = expanded.empty() || std::fwrite(expanded.data(), 1, expanded.size(),
+                                                         output.stream) == expanded.size();
+    const bool closed = std::fclose(output.stream) == 0;
+    output.stream = nullptr;
+    if (!written || !closed || kit::replace_atomically(output.temp_path, target.path) != 0) {
+        const std::string why = reason();
+        discard_output(output);
+        fail(status_file, out + ": cannot write: " + why);
+    }
+    output.temp_path.clear();
+}
+
+void place_new_module(const std::string& image, const module_area& area, const std::string& file,
+                      const std::string& out, bool in_place) {
+    read_image_settings(image);
+    check_output_image(out, in_place);
+    if (kit::dos_status(area.module_file).type != kit::file_missing)
+        fail(status_file, std::string(area.module_file) +
+                              ": is in the current directory, where the module is built; "
+                              "move it away first");
+
+    // The editor's working copy: the image's bytes in a file of their own,
+    // beside the output, that the module is placed into.
+    output_target beside;
+    check_output_name(out.c_str(), nullptr, beside);
+    errno = 0;
+    static const bool cleanup_registered = std::atexit(remove_working_copy) == 0;
+    (void)cleanup_registered;
+    if (open_output(beside, working_copy) != 0)
+        fail(status_file, out + ": cannot write beside it: " + reason());
+    FILE* source = image_stream();
+    errno = 0;
+    if (std::fseek(source, 0, SEEK_SET) != 0 ||
+        copy_stream(source, working_copy.stream, image_error::output_short_write) != 0) {
+        const std::string why = reason();
+        discard_output(working_copy);
+        fail(status_file, out + ": cannot write beside it: " + why);
+    }
+    if (int error = &area == &logo_area ? place_logo_module(file.c_str(), working_copy.stream)
+                                        : place_video_module(file.c_str(), working_copy.stream)) {
+        discard_output(working_copy);
+        fail(status_module, placement_error(area, file, error));
+    }
+    try {
+        write_image_settings(out, in_place, working_copy.stream);
+    } catch (const cli_failure&) {
+        discard_output(working_copy);
+        throw;
+    }
+    discard_output(working_copy);
+}

@@ -1,0 +1,31 @@
+// The logo and video areas of an image, for bioscfg: what they hold, the
+// data of a module decoded, and a new module placed as the editor's "Add New
+// Logo" / "Add New Video" places it (modules/module_file.h), then the image
+// saved as the editor saves it.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// "logo" or "video": the area of that name, or nullptr.
+struct module_area;
+const module_area* area_named(const std::string& name);
+
+// For each area, one line per field: "AREA<tab>FIELD<tab>VALUE": whether a
+// module is there, where, and its header's fields.
+void print_modules(std::ostream& out, const std::string& image);
+
+// Writes `out`: the data of the area's module decoded (liblhasa's -lh5-
+// decoder), through a temporary file renamed into place. Fails with
+// status_module when no module is there or its data does not decode whole.
+void extract_module(const std::string& image, const module_area& area, const std::string& out);
+
+// Writes `out`: `image` with the module built from `file` placed in the area,
+// as the editor places it into its working copy and then saves. Fails with
+// status_module and the editor's error number, or status_file; the builder's
+// own exits (255, and 1 from the compressor) end the process at once, with
+// the working copy removed. The module file is built in the current
+// directory under the name the editor uses (SPLASH.MOD, VIDFILE.MOD); one
+// that is there already is refused rather than replaced.
+void place_new_module(const std::string& image, const module_area& area, const std::string& file,
+                      const std::string& out, bool in_place);

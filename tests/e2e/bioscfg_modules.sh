@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# bioscfg logo and video against the real editor: Add New Logo and Add New
+# Video in biosedit (tmux), saved, and `bioscfg logo` then `bioscfg video` on
+# the same source and files write the same image byte for byte; `bioscfg
+# extract` gives back each file placed, byte for byte (liblhasa decodes);
+# `bioscfg modules` shows the new sizes. The module files the builder makes in
+# the current directory are gone after each run.
+# Usage: bioscfg_modules.sh BIOSEDIT BIOSCFG MAKE_SAMPLE_IMAGE MAKE_SAMPLE_BMP
+set -euo pipefail
+BIOSEDIT=$1 MAKE_SAMPLE=$3
+BIOSCFG=$(realpath "$2") MAKE_BMP=$(realpath "$4")
+export LC_ALL=C.UTF-8
+source "$(dirname "$0")/lib.sh"
+launch_env="LANG=C.UTF-8"
+
+action_over() { ! screen | grep -qE "filename:|PLEASE WAIT"; }
+# add KEY NAME: "Add New Logo" (l) or "Add New Video" (v) with NAME typed.
+add() {
+    wait_for "Edit Defaults"
+    keys "$1"
+    wait_for "filename:"
+    typed "$2"
+    keys Enter
+    poll action_over || fail "the $1 action did not end"
+}
+
+# run_ok ARGS...: bioscfg ARGS... succeeds, nothing on standard error.
+run_ok() {
+    local status=0
+    "$BIOSCFG" "$@" 2> "$scratch/err" || status=$?
+    [ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] ||
+        fail "bioscfg $*: status $status, $(cat "$scratch/err")"
+}
+
+d=$(prepare both)
+"$MAKE_BMP" "$d/logo.bmp" --width 80 --height 40 --seed 3
+head -c 20000 "$BIOSEDIT" > "$d/vid.bin"
+export BIOSEDIT_PRN=$scratch/printer.txt
+launch_env="$launch_env BIOSEDIT_PRN='$BIOSEDIT_PRN'"
+
+start both sample.img
+add l logo.bmp
+add v vid.bin
+wait_for "Edit Defaults"
+keys x
+wait_question "Save and Exit?"
+keys y
+wait_for "Output filename:"
+typed EDITOR.ROM
+keys Enter
+expect_status 0
+expect_source_unchanged
+
+cd "$d"
+run_ok logo sample.img with-logo.rom logo.bmp
+run_ok video with-logo.rom both.rom vid.bin
+cmp EDITOR.ROM both.rom >&2 || fail "bioscfg logo + video wrote other bytes than the editor"
+cmp -s sample.img "$scratch/both.pristine" || fail "the source changed"
+for f in SPLASH.MOD VIDFILE.MOD; do [ ! -e "$f" ] || fail "$f left behind"; done
+ls -a | grep -q '^\.biosedit-save' && fail "a temporary file is left"
+[ ! -s "$BIOSEDIT_PRN" ] || fail "printer: $(cat "$BIOSEDIT_PRN")"
+
+# extract after logo / video: the placed files back, byte for byte
+run_ok extract logo both.rom logo.back
+cmp logo.bmp logo.back >&2 || fail "extract logo does not give back logo.bmp"
+run_ok extract video both.rom vid.back
+cmp vid.bin vid.back >&2 || fail "extract video does not give back vid.bin"
+
+# modules: the new sizes, the video header's own mark and ROM footprint kept
+run_ok modules both.rom > modules.txt
+field() { awk -F'\t' -v a="$1" -v f="$2" '$1 == a && $2 == f { print $3 }' modules.txt; }
+[ "$(field logo expanded_size)" = "$(stat -c %s logo.bmp)" ] || fail "logo expanded_size"
+[ "$(field video expanded_size)" = 20000 ] || fail "video expanded_size"
+[ "$(field logo compressed_size)" = "$(field logo rom_footprint)" ] || fail "logo rom_footprint"
+[ "$(field video rom_footprint)" = 27648 ] || fail "video rom_footprint: the image's own is kept"
+[ "$(field video mark)" = "0x0000 0xFFFC" ] || fail "video mark"
+
+# --in-place: the image itself replaced by the same bytes
+cp sample.img inplace.rom
+run_ok logo --in-place inplace.rom logo.bmp
+cmp with-logo.rom inplace.rom >&2 || fail "logo --in-place differs from logo to OUT"
+
+# An empty file: a header and no data, extracted as an empty file.
+: > empty.bin
+run_ok logo sample.img empty.rom empty.bin
+run_ok extract logo empty.rom empty.back
+[ -f empty.back ] && [ ! -s empty.back ] || fail "extract of an empty logo"
+finish
