@@ -134,4 +134,11 @@ TEST_F(dos_files, printer_appends_with_carriage_returns) {
     EXPECT_EQ(read("BIOSEDIT.PRN"), "ERROR: A.BMP\r\ntwo\r\nlines\r\n");
 }
 
+TEST_F(dos_files, printer_that_nobody_reads_does_not_hold_the_program) {
+    ASSERT_EQ(mkfifo("printer.fifo", 0644), 0);
+    setenv("BIOSEDIT_PRN", (root / "printer.fifo").c_str(), 1);
+    EXPECT_EQ(kit::printer_print("lost\n"), -1);
+    unsetenv("BIOSEDIT_PRN");
+}
+
 } // namespace

@@ -17,4 +17,7 @@ std::string resolve_case(const std::string& path);
 bool matches(const char* pattern, const char* name);
 // Takes a stream of dos_fopen off the list dos_close_all closes.
 void dos_forget(FILE* stream);
+// fopen(path, "ab") that does not wait: a FIFO nobody reads is refused
+// (nullptr, errno ENXIO) instead of holding the program until a reader comes.
+FILE* open_append_no_wait(const char* path);
 } // namespace kit::detail

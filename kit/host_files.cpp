@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,18 @@ file_status status_of(const struct stat& st) {
 constexpr size_t kernel_copy_step = 1 << 20;
 
 } // namespace
+
+FILE* detail::open_append_no_wait(const char* path) {
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* stream = fcntl(fd, F_SETFL, O_APPEND) == 0 ? fdopen(fd, "ab") : nullptr;
+    if (!stream) {
+        int reason = errno;
+        close(fd);
+        errno = reason;
+    }
+    return stream;
+}
 
 bool stream_status(FILE* stream, file_status& status) {
     struct stat st;

@@ -1,5 +1,6 @@
 // The printer device: a text file appended to, named by BIOSEDIT_PRN or
 // "BIOSEDIT.PRN" in the current directory.
+#include "kit/dos_names.h"
 #include "kit/kit.h"
 
 #include <cstdarg>
@@ -11,6 +12,15 @@ namespace kit {
 static const char* printer_path() {
     const char* path = std::getenv("BIOSEDIT_PRN");
     return path && *path ? path : "BIOSEDIT.PRN";
+}
+
+// A printer that is not ready loses the text: a FIFO without a reader would
+// otherwise hold the program, its terminal and all.
+static bool send_to_printer(const std::string& device) {
+    FILE* printer = detail::open_append_no_wait(printer_path());
+    if (!printer) return false;
+    size_t written = std::fwrite(device.data(), 1, device.size(), printer);
+    return std::fclose(printer) == 0 && written == device.size();
 }
 
 int printer_print(const char* format, ...) {
@@ -30,11 +40,7 @@ int printer_print(const char* format, ...) {
         if (c == '\n') device += '\r';
         device += c;
     }
-    FILE* printer = std::fopen(printer_path(), "ab");
-    if (!printer) return -1;
-    size_t written = std::fwrite(device.data(), 1, device.size(), printer);
-    bool failed = std::fclose(printer) != 0 || written != device.size();
-    return failed ? -1 : length;
+    return send_to_printer(device) ? length : -1;
 }
 
 } // namespace kit
