@@ -67,6 +67,9 @@ extern FILE* work_file;       // the open working copy; nullptr until it exists
 extern uint32_t block_offset; // offset of the signature's 'B' in the image
 
 void make_working_copy(const char* source_name);
+// Whether another biosedit holds this directory's working copy (and so the
+// module files beside it are that run's).
+bool working_copy_held_elsewhere();
 // OUT: `block_offset` is the offset of the first "BCPOEM" at or after 0x30000,
 // `settings_block` holds the 73 bytes there, decoded into `settings_values`,
 // and `checksum_base` is their sum as decoding left them.

@@ -52,6 +52,9 @@ void clean_up_after_error() {
     work_file = nullptr;
     kit::close_all_windows();
     restore_start_screen();
+    // A run refused in a directory where another one works (error 3, or an
+    // error before it got that far) leaves that run's module files alone.
+    if (working_copy_held_elsewhere()) return;
     kit::dos_remove("SPLASH.MOD");
     kit::dos_remove("VIDFILE.MOD");
 }

@@ -79,6 +79,20 @@ TEST_F(error_window, fatal_exit_ends_with_the_number_and_25_for_error_0) {
     }
 }
 
+// A run stopped in a directory where another run holds the working copy
+// leaves that run's module files, which it may be building or placing.
+TEST_F(error_window, fatal_exit_leaves_the_module_files_of_another_run) {
+    FILE* other_run = kit::dos_lock_file(working_copy_name);
+    ASSERT_NE(other_run, nullptr);
+    for (const char* name : {"SPLASH.MOD", "VIDFILE.MOD"})
+        write_all(name, {1});
+    kit::push_keys({kit::key::enter});
+    EXPECT_EXIT(fatal_exit(3), ::testing::ExitedWithCode(3), "");
+    EXPECT_TRUE(std::filesystem::exists("SPLASH.MOD"));
+    EXPECT_TRUE(std::filesystem::exists("VIDFILE.MOD"));
+    std::fclose(other_run);
+}
+
 // After the terminal is given back, standard error gets one line: the number
 // and text, the file concerned, and the reason given or the system's reason.
 struct closing_case {

@@ -49,6 +49,14 @@ void lock_working_copy() {
     if (!same) fatal_exit_on(3, working_copy_name, in_use);
 }
 
+} // namespace
+
+bool working_copy_held_elsewhere() {
+    return kit::dos_locked_elsewhere(working_copy_name, working_copy_lock);
+}
+
+namespace {
+
 const char* why_not_an_image(image_check check) {
     return check == image_too_large ? "4 GiB or larger (the settings block's offset is 32 bits)"
                                     : "not a regular file";

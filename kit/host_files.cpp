@@ -121,4 +121,14 @@ FILE* dos_lock_file(const char* name) {
     return stream;
 }
 
+bool dos_locked_elsewhere(const char* name, FILE* own) {
+    if (dos_status(name).type != file_regular) return false; // a FIFO's open would wait
+    FILE* probe = dos_fopen(name, "rb");
+    if (!probe) return false;
+    bool locked = (!own || !same_file(probe, own)) &&
+                  flock(fileno(probe), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    dos_fclose(probe); // its lock, if it took one, goes with it
+    return locked;
+}
+
 } // namespace kit

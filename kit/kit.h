@@ -276,6 +276,9 @@ int replace_atomically(const std::string& from, const std::string& to);
 // it held. nullptr (errno EWOULDBLOCK while another open of the file holds
 // the lock) on failure.
 FILE* dos_lock_file(const char* name);
+// Whether an existing file is locked as dos_lock_file locks it, through an
+// open of it other than `own` (nullptr: any open). Creates nothing.
+bool dos_locked_elsewhere(const char* name, FILE* own);
 
 // ---------------------------------------------------------------- back ends
 // Exit status of a terminal refused at start-up: no terminal, one smaller
