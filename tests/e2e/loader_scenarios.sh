@@ -113,6 +113,15 @@ for item in "${items[@]}"; do
         s) expect_status "$value" ;;
         c) expect_console "$value" ;;
         nc) expect_no_console "$value" ;;
+        c_one) # one of the texts separated by " || ", for a race the host decides
+            found=0 rest=$value
+            while :; do
+                needle=$(printf '%b' "${rest%% || *}")
+                [[ "$console" == *"$needle"* ]] && found=1
+                [[ "$rest" == *" || "* ]] || break
+                rest=${rest#* || }
+            done
+            ((found)) || fail "console lacks each of \"$value\"" ;;
         e) [ "$(tail -n 1 "$work/stderr.txt")" = "$(printf '%b' "${value%\\n}")" ] ||
             fail "standard error ends \"$(tail -n 1 "$work/stderr.txt")\", expected \"$value\"" ;;
         k) expect_summary "${value%%=*}" "${value#*=}" ;;

@@ -93,10 +93,11 @@ run_script() {
 }
 
 # Under Wine a hung-up line gives empty reads and writes failing with error 21
-# (the device is not ready) instead of the failed reads of a POSIX port.
+# (the device is not ready) instead of the failed reads of a POSIX port; a read
+# that starts only after the hang-up (a loaded machine) fails at once with 21.
 declare -A wine_checks=(
     [hangup_in_ymodem]='s 2; hangup; within 0 30; c C*C**1111111111send_frame: WriteFile Failed\n; c Error sending final null pkt 0\n; c GetCommState failed with error 21.\n; no_cmd g'
-    [hangup_in_packets]='s 2; hangup; within 0 30; c R*R*RRRRRRRRRR\nsend_sp_packet:b: ReadFile Failed error = 0 mycount=3\n; c GetCommState failed with error 21.\n'
+    [hangup_in_packets]='s 2; hangup; within 0 30; c_one R*R*RRRRRRRRRR\nsend_sp_packet:b: ReadFile Failed error = 0 mycount=3\n || R*R*Rsend_sp_packet:a: ReadFile Failed error = 21\n; c GetCommState failed with error 21.\n'
 )
 scenario_rows=(usage_no_args usage_one_arg usage_three_args
     frame_nak_then_ack header_five_naks packet_nak_then_ack packet_five_naks
