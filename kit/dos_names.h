@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kit::detail {
 // '\' becomes '/'.
@@ -20,4 +21,15 @@ void dos_forget(FILE* stream);
 // fopen(path, "ab") that does not wait: a FIFO nobody reads is refused
 // (nullptr, errno ENXIO) instead of holding the program until a reader comes.
 FILE* open_append_no_wait(const char* path);
+
+struct directory_entry {
+    std::string name;
+    bool directory; // links followed
+};
+// The entries of dir but "." and "..", in the order the system lists them
+// (an entry whose status cannot be had is left out); false when dir cannot
+// be read.
+bool read_directory(const std::string& dir, std::vector<directory_entry>& entries);
+// The process's working directory; empty when it cannot be had.
+std::string current_directory();
 } // namespace kit::detail

@@ -1,12 +1,15 @@
 // The host side of the kit's file layer: file status, identity and real
-// paths, in-kernel copies, unique files, atomic replacement and locks. The only
-// file of the kit's file helpers that calls the system beyond C stdio.
+// paths, in-kernel copies, unique files, atomic replacement, locks and the
+// directory listings of the file picker. With dos_names.cpp (the case-blind
+// name lookup) the only file of the kit's file helpers and picker that calls
+// the system beyond C stdio.
 #include "kit/dos_names.h"
 #include "kit/kit.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,6 +33,29 @@ file_status status_of(const struct stat& st) {
 constexpr size_t kernel_copy_step = 1 << 20;
 
 } // namespace
+
+bool detail::read_directory(const std::string& dir, std::vector<directory_entry>& entries) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    entries.clear();
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = dir;
+        if (dir != "/") path += '/';
+        path += name;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) continue;
+        entries.push_back({name, S_ISDIR(st.st_mode)});
+    }
+    closedir(d);
+    return true;
+}
+
+std::string detail::current_directory() {
+    char cwd[PATH_MAX];
+    return getcwd(cwd, sizeof cwd) ? cwd : "";
+}
 
 FILE* detail::open_append_no_wait(const char* path) {
     int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);

@@ -5,20 +5,13 @@
 #include "kit/state.h"
 
 #include <algorithm>
-#include <climits>
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cctype>
 #include <vector>
 
 namespace kit {
 
 namespace {
-struct entry {
-    std::string name;
-    bool directory;
-};
+using entry = detail::directory_entry;
 
 struct picker_run {
     const picker_def& def;
@@ -38,26 +31,28 @@ static std::string parent_of(const std::string& dir) {
 }
 
 static bool by_name(const entry& a, const entry& b) {
-    int order = strcasecmp(a.name.c_str(), b.name.c_str());
-    return order != 0 ? order < 0 : a.name < b.name;
+    auto before = [](unsigned char x, unsigned char y) {
+        return std::tolower(x) < std::tolower(y);
+    };
+    if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                     before))
+        return true;
+    if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
+                                     before))
+        return false;
+    return a.name < b.name; // names that differ in case alone
 }
 
 // Lists dir into run.entries; false when the directory cannot be read.
 static bool list(picker_run& run, const std::string& dir) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return false;
-    std::vector<entry> dirs, files;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat st;
-        if (stat(join(dir, name).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode))
-            dirs.push_back({name, true});
-        else if (detail::matches(run.def.pattern, name.c_str()))
-            files.push_back({name, false});
+    std::vector<entry> all, dirs, files;
+    if (!detail::read_directory(dir, all)) return false;
+    for (entry& e : all) {
+        if (e.directory)
+            dirs.push_back(e);
+        else if (detail::matches(run.def.pattern, e.name.c_str()))
+            files.push_back(e);
     }
-    closedir(d);
     std::sort(dirs.begin(), dirs.end(), by_name);
     std::sort(files.begin(), files.end(), by_name);
     run.entries.clear();
@@ -102,11 +97,6 @@ static void draw_list(picker_run& run) {
     set_cursor(run.current - run.first_shown, 0);
 }
 
-static std::string start_dir() {
-    char cwd[PATH_MAX];
-    return getcwd(cwd, sizeof cwd) ? cwd : "";
-}
-
 // Moves the bar or descends for one key; true with `chosen` set when done.
 static bool handle_key(picker_run& run, uint16_t key_word, std::string& chosen) {
     const int last = static_cast<int>(run.entries.size()) - 1;
@@ -141,7 +131,7 @@ static bool handle_key(picker_run& run, uint16_t key_word, std::string& chosen) 
 
 std::string pick_file(const picker_def& def) {
     picker_run run{def, "", {}};
-    if (!list(run, start_dir()) || run.entries.empty()) return "";
+    if (!list(run, detail::current_directory()) || run.entries.empty()) return "";
     window_handle previous = active_window();
     window_handle handle =
         open_window(def.top, def.left, def.bottom, def.right, def.style, def.attr, def.attr);
