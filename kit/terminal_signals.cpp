@@ -86,12 +86,22 @@ static void install(int sig, void (*handler)(int)) {
     sigaction(sig, &action, nullptr);
 }
 
+// Async-signal-safe: sigpending only.
+static bool ending_signal_pending() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return false;
+    for (int s : ending_signals)
+        if (sigismember(&pending, s) == 1) return true;
+    return false;
+}
+
 // Stops the process the way SIGTSTP would have, from inside its handler, and
 // takes the terminal again when the shell continues it.
 static void stop_on_signal(int sig) {
     int saved_errno = errno;
     bool taken = modes_taken;
     give_back_from_handler();
+    modes_taken = 0; // the shell's modes hold until the terminal is taken again
     struct sigaction default_action = {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);
@@ -105,7 +115,9 @@ static void stop_on_signal(int sig) {
     sigaddset(&only, SIGTTOU);
     sigprocmask(SIG_UNBLOCK, &only, nullptr); // stopped here until continued
     install(sig, stop_on_signal);
-    if (taken) {
+    // Continued to end (the shell's kill sends SIGTERM, then SIGCONT): the
+    // terminal stays the shell's, and the ending signal runs on return.
+    if (taken && !ending_signal_pending()) {
         tcsetattr(STDIN_FILENO, TCSANOW, &program_modes);
         modes_taken = 1;
         was_resumed = 1;

@@ -175,6 +175,17 @@ check_suspend() {
     keys q
     wait_gone "KIT DEMO"
 
+    # Killed while stopped (the shell's kill: SIGTERM, then SIGCONT): it ends
+    # there, without taking the terminal again.
+    start_pane 80 25
+    run_demo LANG=C.UTF-8
+    keys C-z
+    wait_for "rc=148"
+    local demo_pid
+    demo_pid=$(pgrep -P "$(tm display -p -t "$pane" '#{pane_pid}')")
+    command_line 'kill %1'
+    poll gone "$demo_pid" || fail "still there after kill %1 (state $(state_of "$demo_pid"))"
+
     # Started by a wrapper script: the wrapper, in the program's group, stops
     # first and the shell takes the terminal back while the program is still
     # to give it back. That must not stop it a second time, past the fg.
@@ -195,7 +206,9 @@ check_suspend() {
     keys q
     wait_for "rc=0"
 }
-stopped() { [ "$(awk '{ print $3 }' "/proc/$1/stat")" = T ]; }
+state_of() { awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null; }
+stopped() { [ "$(state_of "$1")" = T ]; }
+gone() { [ ! -e "/proc/$1" ] || [ "$(state_of "$1")" = Z ]; }
 
 # Start-up refusals: one line on standard error, status 26, nothing drawn.
 check_refusals() {
