@@ -24,7 +24,7 @@ cli_failure failure_of(auto&& run) {
     return {};
 }
 
-TEST(ChangesFile, ListLinesAndKeyValueLinesWithComments) {
+TEST(changes_file, list_lines_and_key_value_lines_with_comments) {
     const auto changes = from_text("# kept in git\n"
                                    "\n"
                                    "serial_a\tIO Devices\tSerial Port A:\tEnabled\n"
@@ -44,7 +44,7 @@ TEST(ChangesFile, ListLinesAndKeyValueLinesWithComments) {
     EXPECT_EQ(changes[1].where, "changes.txt:4");
 }
 
-TEST(ChangesFile, ALineThatIsNoSettingIsRefusedWithItsNumber) {
+TEST(changes_file, a_line_that_is_no_setting_is_refused_with_its_number) {
     for (const char* text : {"summary_screen Disabled\n", "a\tb\tc\n", "= Disabled\n",
                              "summary_screen\tMain\tSummary screen:\tEnabled\textra\n"}) {
         cli_failure f = failure_of([&] { from_text(std::string("# header\n") + text); });
@@ -53,7 +53,7 @@ TEST(ChangesFile, ALineThatIsNoSettingIsRefusedWithItsNumber) {
     }
 }
 
-TEST(ChangesFile, ArgumentsMustBeKeyEqualsValue) {
+TEST(changes_file, arguments_must_be_key_equals_value) {
     const auto changes = changes_from_arguments({"numlock=On", "serial_a = Auto"});
     EXPECT_EQ(changes[1].key, "serial_a");
     EXPECT_EQ(changes[1].value, "Auto");
@@ -62,7 +62,7 @@ TEST(ChangesFile, ArgumentsMustBeKeyEqualsValue) {
     EXPECT_EQ(f.message, "'numlock' is not KEY=VALUE");
 }
 
-TEST(NearestKeys, TyposAndPartsOfKeys) {
+TEST(nearest_keys, typos_and_parts_of_keys) {
     const struct {
         const char* typed;
         std::vector<std::string> nearest;
@@ -78,7 +78,7 @@ TEST(NearestKeys, TyposAndPartsOfKeys) {
         EXPECT_EQ(nearest_keys(c.typed), c.nearest) << c.typed;
 }
 
-TEST(ApplyChanges, ValuesGoIntoTheSettingsInOrder) {
+TEST(apply_changes, values_go_into_the_settings_in_order) {
     settings_values = {};
     apply_changes(changes_from_arguments(
         {"serial_a=os controlled", "mem_window.1.page=0x123", "numlock=On", "numlock=Off"}));
@@ -87,7 +87,7 @@ TEST(ApplyChanges, ValuesGoIntoTheSettingsInOrder) {
     EXPECT_EQ(settings_values.numlock, 2);
 }
 
-TEST(ApplyChanges, RefusedValuesNameTheKeyAndWhatItTakes) {
+TEST(apply_changes, refused_values_name_the_key_and_what_it_takes) {
     const struct {
         std::string argument, message;
     } cases[] = {

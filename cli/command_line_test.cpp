@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(CommandLine, UsageErrorsGiveOneLineAndTheShortUsage) {
+TEST(command_line, usage_errors_give_one_line_and_the_short_usage) {
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"frobnicate"},
@@ -32,7 +32,7 @@ TEST(CommandLine, UsageErrorsGiveOneLineAndTheShortUsage) {
     }
 }
 
-TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+TEST(command_line, help_and_version_go_to_standard_output) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"set", "--help"}, {"--version"}}) {
         cli_run r = run_cli(args);
@@ -47,7 +47,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
         EXPECT_NE(help.find(named), std::string::npos) << named;
 }
 
-TEST(CommandLine, OptionsListsWhatAKeyTakes) {
+TEST(command_line, options_lists_what_a_key_takes) {
     const struct {
         const char* key;
         const char* out;

@@ -14,9 +14,9 @@ bool kept_only(const std::string& line) {
     return value == "???" || (line.rfind("mem_window.", 0) == 0 && value.size() == 5);
 }
 
-class ListApply : public ::testing::TestWithParam<int> {};
+class list_apply : public ::testing::TestWithParam<int> {};
 
-TEST_P(ListApply, TheListAppliedToItsImageWritesItByteForByte) {
+TEST_P(list_apply, the_list_applied_to_its_image_writes_it_byte_for_byte) {
     scratch_dir dir;
     const std::string image = dir / "source.rom", list_file = dir / "settings.txt";
     const bytes source =
@@ -34,10 +34,10 @@ TEST_P(ListApply, TheListAppliedToItsImageWritesItByteForByte) {
     EXPECT_EQ(run_cli({"diff", image, dir / "a.rom"}).status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ListApply, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9),
+INSTANTIATE_TEST_SUITE_P(seeds, list_apply, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9),
                          [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
-TEST(ListApply, AListOfOneImageMakesAnotherOneItsEqual) {
+TEST(list_apply, a_list_of_one_image_makes_another_one_its_equal) {
     scratch_dir dir;
     make_sample(dir / "a.rom", "--seed 11");
     make_sample(dir / "b.rom", "--seed 12");
@@ -61,7 +61,7 @@ TEST(ListApply, AListOfOneImageMakesAnotherOneItsEqual) {
     EXPECT_GT(differing, 0) << "seeds 11 and 12 have such values";
 }
 
-TEST(ListJson, TheSameSettingsAsTheListWithRawValuesAndOptions) {
+TEST(list_json, the_same_settings_as_the_list_with_raw_values_and_options) {
     scratch_dir dir;
     make_sample(dir / "a.rom", "--seed 3");
     cli_run json = run_cli({"list", dir / "a.rom", "--json"});

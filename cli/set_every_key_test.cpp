@@ -74,9 +74,9 @@ uint8_t sum_of_block(const bytes& image) {
     return uint8_t(sum);
 }
 
-class SetEveryKey : public ::testing::TestWithParam<int> {};
+class set_every_key : public ::testing::TestWithParam<int> {};
 
-TEST_P(SetEveryKey, WritesWhatTheSavePathWritesForThatEdit) {
+TEST_P(set_every_key, writes_what_the_save_path_writes_for_that_edit) {
     scratch_dir dir;
     const std::string image = dir / "source.rom", by_cli = dir / "cli.rom",
                       by_save = dir / "save.rom";
@@ -107,7 +107,7 @@ TEST_P(SetEveryKey, WritesWhatTheSavePathWritesForThatEdit) {
 }
 
 // Seed 0 is the sample image itself.
-INSTANTIATE_TEST_SUITE_P(Seeds, SetEveryKey, ::testing::Values(0, 1, 2, 3, 42),
+INSTANTIATE_TEST_SUITE_P(seeds, set_every_key, ::testing::Values(0, 1, 2, 3, 42),
                          [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 } // namespace

@@ -12,7 +12,7 @@ const field_record pci_irq{option_field, 2, 13, 46, "PCI IRQ line 1:", opts_pci_
 const field_record state{option_field, 2, 3, 22, "  Window State:", opts_disabled_enabled, &value};
 const field_record hex{hex_field, 2, 3, 22, "  Window Size:", nullptr, &value};
 
-TEST(FieldText, ValuesReadAsThePageDrawsThem) {
+TEST(field_text, values_read_as_the_page_draws_them) {
     const struct {
         const field_record* field;
         int digits;
@@ -29,7 +29,7 @@ TEST(FieldText, ValuesReadAsThePageDrawsThem) {
     }
 }
 
-TEST(FieldText, TypedTextBecomesTheValueOrIsRefused) {
+TEST(field_text, typed_text_becomes_the_value_or_is_refused) {
     const struct {
         const field_record* field;
         int digits;

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(SettingKeys, OneUniqueKeyPerEditableFieldInPageOrder) {
+TEST(setting_keys, one_unique_key_per_editable_field_in_page_order) {
     std::set<std::string> seen;
     size_t k = 0;
     for (const setup_page& page : setup_pages) {
@@ -27,7 +27,7 @@ TEST(SettingKeys, OneUniqueKeyPerEditableFieldInPageOrder) {
     EXPECT_EQ(setting_keys().size(), 119u); // 14 + 15 + 18 + 29 + 16 + 24 + 3
 }
 
-TEST(SettingKeys, KeysAreTheCodecsValueNamesWithDottedIndices) {
+TEST(setting_keys, keys_are_the_codecs_value_names_with_dotted_indices) {
     const struct {
         const char* key;
         const uint16_t* value;
@@ -51,7 +51,7 @@ TEST(SettingKeys, KeysAreTheCodecsValueNamesWithDottedIndices) {
     EXPECT_EQ(setting_keys().back().key, "post_base");
 }
 
-TEST(SettingKeys, ValuesNoPageShowsHaveNoKey) {
+TEST(setting_keys, values_no_page_shows_have_no_key) {
     for (const char* name : {"key_repeat_delay", "hidden_16_4", "mem_window.1.flag13",
                              "hidden_67_0", "", "Summary_Screen", "mem_window[2].page"})
         EXPECT_EQ(find_setting_key(name), nullptr) << name;
