@@ -86,6 +86,12 @@ void make_working_copy(const char* source_name) {
         kit::dos_fclose(source);
         fatal_exit_on(2, source_name, why_not_an_image(check));
     }
+    // A FIFO (or a device) in the working copy's place would hold the
+    // program in its open, or take the copy where no file can be.
+    if (kit::dos_status(working_copy_name).type == kit::file_special) {
+        kit::dos_fclose(source);
+        fatal_exit_on(3, working_copy_name, "not a regular file");
+    }
     if (source_is_working_copy(source)) {
         kit::dos_fclose(source);
         fatal_exit_on(2, source_name, "this directory's working copy");

@@ -128,6 +128,16 @@ TEST_F(working_copy, a_source_that_is_no_image_is_error_2_before_any_copy) {
     }
 }
 
+// What stands in the working copy's place and is no regular file (a FIFO
+// would hold the program in its open) ends with error 3, the source unread.
+TEST_F(working_copy, no_regular_file_in_the_working_copy_place_is_error_3) {
+    make_sample("source.img");
+    ASSERT_EQ(mkfifo(working_copy_name, 0644), 0);
+    kit::push_keys({kit::key::enter});
+    EXPECT_EXIT(make_working_copy("source.img"), ::testing::ExitedWithCode(3),
+                ::testing::ContainsRegex("QN____QN.BAK: not a regular file"));
+}
+
 // A second run in the same directory must not truncate the first one's
 // working copy (nor later delete it): it ends with error 3 and changes nothing.
 TEST_F(working_copy, a_second_run_in_the_same_directory_is_error_3_and_changes_nothing) {
