@@ -24,15 +24,15 @@ bool source_is_working_copy(FILE* source) {
     return same;
 }
 
+// The source as named at start-up: a copy without a settings block is the
+// source's fault, and the line after the fatal exit names the source.
+std::string source_shown;
+
 // Two editors in one directory share "QN____QN.BAK": the second would
 // truncate the first one's working copy. Each run holds an exclusive lock on
 // it, taken before it is truncated and kept to the end of the run (on a
 // stream of its own, since the copy is closed and opened again), so that a
 // second run stops with error 3 and changes nothing.
-// The source as named at start-up: a copy without a settings block is the
-// source's fault, and the line after the fatal exit names the source.
-std::string source_shown;
-
 FILE* working_copy_lock = nullptr;
 constexpr const char* in_use = "in use by another biosedit in this directory";
 
