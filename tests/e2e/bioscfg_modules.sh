@@ -13,16 +13,6 @@ export LC_ALL=C.UTF-8
 source "$(dirname "$0")/lib.sh"
 launch_env="LANG=C.UTF-8"
 
-action_over() { ! screen | grep -qE "filename:|PLEASE WAIT"; }
-# add KEY NAME: "Add New Logo" (l) or "Add New Video" (v) with NAME typed.
-add() {
-    wait_for "Edit Defaults"
-    keys "$1"
-    wait_for "filename:"
-    typed "$2"
-    keys Enter
-    poll action_over || fail "the $1 action did not end"
-}
 
 # run_ok ARGS...: bioscfg ARGS... succeeds, nothing on standard error.
 run_ok() {
@@ -39,8 +29,8 @@ export BIOSEDIT_PRN=$scratch/printer.txt
 launch_env="$launch_env BIOSEDIT_PRN='$BIOSEDIT_PRN'"
 
 start both sample.img
-add l logo.bmp
-add v vid.bin
+add_module l logo.bmp
+add_module v vid.bin
 wait_for "Edit Defaults"
 keys x
 wait_question "Save and Exit?"

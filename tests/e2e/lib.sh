@@ -336,3 +336,16 @@ expect_screen_given_back() {
     cursor_row=$(tm display -p -t "$pane" '#{cursor_y}')
     [ "$cursor_row" = "${1:-1}" ] || fail "cursor on row $cursor_row, expected ${1:-1}"
 }
+
+# add_module KEY NAME: from biosedit's main menu, runs "Add New Logo" (l) or
+# "Add New Video" (v) with NAME typed at the prompt, and waits until the
+# action is over (its prompt and PLEASE WAIT window gone).
+module_action_over() { ! screen | grep -qE "filename:|PLEASE WAIT"; }
+add_module() {
+    wait_for "Edit Defaults"
+    keys "$1"
+    wait_for "filename:"
+    typed "$2"
+    keys Enter
+    poll module_action_over || fail "the $1 action did not end"
+}

@@ -24,17 +24,6 @@ hex() { od -A n -t x1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
 # same_bytes A OFFSET_A B OFFSET_B COUNT
 same_bytes() { cmp -s -i "$2:$4" -n "$5" "$1" "$3"; }
 
-action_over() { ! screen | grep -qE "filename:|PLEASE WAIT"; }
-# add KEY NAME: runs "Add New Logo" (l) or "Add New Video" (v) with NAME typed
-# at the prompt, and waits until the action is over.
-add() {
-    wait_for "Edit Defaults"
-    keys "$1"
-    wait_for "filename:"
-    typed "$2"
-    keys Enter
-    poll action_over || fail "the $1 action did not end"
-}
 # save_as NAME: Save and Exit under NAME, status 0.
 save_as() {
     wait_for "Edit Defaults"
@@ -64,7 +53,7 @@ expect_module() {
 d=$(prepare logo)
 "$MAKE_BMP" "$d/logo.bmp"
 start logo sample.img
-add l logo.bmp
+add_module l logo.bmp
 save_as out.img
 expect_module "$d/out.img" "$d/logo.bmp"
 size=$(stat -c %s "$d/sample.img")
@@ -80,8 +69,8 @@ d=$(prepare two_logos)
 "$MAKE_BMP" "$d/logo.bmp"
 "$MAKE_BMP" "$d/small.bmp" --width 16 --height 8 --seed 2
 start two_logos sample.img
-add l logo.bmp
-add l small.bmp
+add_module l logo.bmp
+add_module l small.bmp
 save_as out.img
 expect_module "$d/out.img" "$d/small.bmp"
 ((n < first_n)) || fail "the second logo is not shorter ($n, $first_n)"
@@ -93,7 +82,7 @@ same_bytes "$d/out.img" $((27 + n)) "$first" $((27 + n)) $((first_n - n)) ||
 d=$(prepare video)
 head -c 20000 "$BIOSEDIT" >"$d/vid.bin"
 start video sample.img
-add v vid.bin
+add_module v vid.bin
 save_as out.img
 n=$(le32 "$d/out.img" $((video + 19)))
 [ "$(hex "$d/out.img" $video 15)" = "$(hex "$d/sample.img" $video 15)" ] ||
@@ -165,7 +154,7 @@ done
 d=$(prepare direct_exit)
 head -c 27 "$BIOSEDIT" >"$d/hdr.bin"
 start direct_exit sample.img
-add l hdr.bin
+add_module l hdr.bin
 expect_status 255
 [ "$(cat "$d/BIOSEDIT.PRN")" = $'ERROR: file HDR.bin has a header, but no data!\r' ] ||
     fail "printer: $(cat "$d/BIOSEDIT.PRN")"
@@ -188,7 +177,7 @@ wait_for "IO Devices"
 keys M Enter Enter Enter Enter Enter Enter Enter Enter Enter Home Escape
 wait_for "Disabled"
 keys Escape
-add l logo.bmp
+add_module l logo.bmp
 save_as new.img
 expect_module "$d/new.img" "$d/logo.bmp"
 block=$((0x3C010))
