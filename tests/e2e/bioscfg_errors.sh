@@ -49,7 +49,7 @@ expect() {
         [ -z "$problem" ] && ! cmp -s "$f" "${f%.orig}" && problem="${f%.orig} changed"
     done
     [ -z "$problem" ] && [ -e new.rom ] && problem="new.rom was created"
-    [ -z "$problem" ] && ls -a | grep -q '^\.biosedit-save' && problem="a temporary file is left"
+    [ -z "$problem" ] && compgen -G '.biosedit-save*' >/dev/null && problem="a temporary file is left"
     if [ -n "$problem" ]; then
         fail "bioscfg $*: $problem"
         cat err.txt >&2

@@ -47,7 +47,7 @@ run_ok video with-logo.rom both.rom vid.bin
 cmp EDITOR.ROM both.rom >&2 || fail "bioscfg logo + video wrote other bytes than the editor"
 cmp -s sample.img "$scratch/both.pristine" || fail "the source changed"
 for f in SPLASH.MOD VIDFILE.MOD; do [ ! -e "$f" ] || fail "$f left behind"; done
-ls -a | grep -q '^\.biosedit-save' && fail "a temporary file is left"
+! compgen -G '.biosedit-save*' >/dev/null || fail "a temporary file is left"
 [ ! -s "$BIOSEDIT_PRN" ] || fail "printer: $(cat "$BIOSEDIT_PRN")"
 
 # extract after logo / video: the placed files back, byte for byte

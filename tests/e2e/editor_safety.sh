@@ -99,7 +99,9 @@ if [ "${#targets[@]}" -gt 1 ]; then
     [ -c "$d/null.dev" ] || fail "the device node was replaced"
     [ -c "$d/dev/null" ] || fail "the device node named dev\\null was replaced"
 fi
-! ls -A "$d" "$d/dev" | grep -q biosedit-save || fail "a temporary file was left"
+if compgen -G "$d/.biosedit-save*" >/dev/null || compgen -G "$d/dev/.biosedit-save*" >/dev/null; then
+    fail "a temporary file was left"
+fi
 
 # Memory Windows shows "D000h" for mem_cs0's base; C80 typed over it is
 # drawn as "C80h" with the rest of the field blank.

@@ -42,7 +42,7 @@ pick() {
     keys Enter
 }
 no_temporary_files() { # DIR
-    ! ls -A "$1" | grep -q biosedit-save || fail "a temporary file was left in $1"
+    ! compgen -G "$1/.biosedit-save*" >/dev/null || fail "a temporary file was left in $1"
 }
 
 # Esc, or Enter on an empty name, opens the picker; Esc there shows ERROR 10

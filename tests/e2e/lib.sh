@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The end-to-end tests' one helper library, sourced by every tests/e2e script
 # (which sets its own shell options, usually `set -euo pipefail`).
 #
@@ -323,7 +324,7 @@ expect_normal_exit() {
     expect_status 0
     expect_working_copy gone
     expect_source_unchanged
-    expect_screen_given_back
+    expect_screen_given_back 1
 }
 # After an exit the pane shows what it showed before the start, with the
 # cursor below the marker line: on row 1 after a normal exit (where it was);

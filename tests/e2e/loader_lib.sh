@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the loader's end-to-end scripts: runs vortatrm against the simulated
 # board in a scratch directory and checks what both sides saw.
 # Needs BOARD and LOADER (paths of vortaboard and vortatrm) set by the caller.
@@ -19,6 +20,7 @@ run_board() {
     local start=$SECONDS
     (cd "$work" && "$BOARD" --out out --timeout 150 "$@" > console.txt 2> stderr.txt)
     status=$?
+    # shellcheck disable=SC2034 # read by the scripts that source this file
     elapsed=$((SECONDS - start))
     console=$(tr -d '\0' < "$work/console.txt")
     # The Windows C library writes standard output and standard error in text

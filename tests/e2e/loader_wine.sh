@@ -21,7 +21,7 @@
 set -uo pipefail
 usage="usage: loader_wine.sh runs|scenarios VORTABOARD VORTATRM_EXE VORTATRM [ROW...]
        loader_wine.sh unit LOADER_TESTS_EXE"
-set_name=${1:-} BOARD= EXE= LINUX_LOADER= TESTS_EXE=
+set_name=${1:-} BOARD='' EXE='' LINUX_LOADER='' TESTS_EXE=''
 if [ "$set_name" = unit ] && (($# == 2)); then
     TESTS_EXE=$(realpath "$2")
     shift 2

@@ -8,12 +8,16 @@ seconds=${1:?usage: compressor_fuzz.sh SECONDS [WORK_DIR]}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tools/fuzz/libfuzzer.sh"
 fuzz_work_dir "${2:-}"
-sources=("$root"/modules/compressor*.cpp)
-sources=("${sources[@]/*_test.cpp/}")
+sources=()
+for source in "$root"/modules/compressor*.cpp; do
+    [[ $source == *_test.cpp ]] || sources+=("$source")
+done
 # The compressor's abort ends the process through the kit's back end.
 sources+=("$root/modules/module_exit.cpp" "$root/kit/backend.cpp")
-build_fuzzer compressor_fuzz $(pkg-config --cflags liblhasa) "$root/tools/fuzz/compressor_fuzz.cpp" \
-    ${sources[@]} $(pkg-config --libs liblhasa)
+read -ra lhasa_cflags < <(pkg-config --cflags liblhasa)
+read -ra lhasa_libs < <(pkg-config --libs liblhasa)
+build_fuzzer compressor_fuzz "${lhasa_cflags[@]}" "$root/tools/fuzz/compressor_fuzz.cpp" \
+    "${sources[@]}" "${lhasa_libs[@]}"
 # Seeds: the shapes the round-trip tests care about.
 printf 'A' >"$work/corpus/one"
 printf 'aaaa' >"$work/corpus/run"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the fuzzing scripts beside it, which set $root (the source tree)
 # and `set -euo pipefail`:
 #   fuzz_work_dir [DIR]          sets $work to DIR, or to a temporary directory
@@ -20,7 +21,7 @@ fuzz_work_dir() {
 }
 
 build_fuzzer() {
-    local name=$1
+    local name=$1 root=${root:?set by the calling script}
     shift
     clang++ -std=c++20 -O2 -g -fsanitize=fuzzer,address,undefined -I"$root" "$@" -o "$work/$name"
 }
