@@ -3,7 +3,8 @@
 //
 // Commands: list, get, set, apply, diff and options over the settings of the
 // seven setup pages; modules, extract, logo and video over the logo and video
-// areas. Every setting goes by its key (settings/setting_keys.h); values are
+// areas, each a row of one table (command.h, one file per command). Every
+// setting goes by its key (settings/setting_keys.h); values are
 // shown and read as the setup pages show them (settings/field_text.h). The
 // block is read and the output written through the same code as the editor's,
 // so `set` writes the bytes a save in the editor writes for the same edits;

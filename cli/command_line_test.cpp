@@ -1,3 +1,4 @@
+#include "cli/command.h"
 #include "cli/test_support.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,22 @@ TEST(command_line, help_and_version_go_to_standard_output) {
     EXPECT_EQ(help.rfind("usage: bioscfg list IMAGE", 0), 0u) << help;
     for (const char* named : {"--version", "--in-place", "--json", "Exit status", "bioscfg(1)"})
         EXPECT_NE(help.find(named), std::string::npos) << named;
+}
+
+TEST(command_line, every_command_of_the_table_is_in_the_usage_and_has_its_help) {
+    const std::string usage = cli::short_usage();
+    auto in_usage = [&](const std::string& name) { // "bioscfg NAME ", "bioscfg logo|NAME "
+        for (const std::string& form :
+             {"bioscfg " + name + " ", "bioscfg " + name + "|", "|" + name + " "})
+            if (usage.find(form) != std::string::npos) return true;
+        return false;
+    };
+    for (const cli::command& c : cli::commands()) {
+        EXPECT_TRUE(in_usage(c.name)) << c.name;
+        cli_run r = run_cli({c.name, "--help"});
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_NE(r.out.find(c.summary), std::string::npos) << c.name << r.out;
+    }
 }
 
 TEST(command_line, options_lists_what_a_key_takes) {

@@ -2,6 +2,7 @@
 
 #include "cli/failure.h"
 #include "cli/image_settings.h"
+#include "cli/state.h"
 #include "kit/kit.h"
 #include "modules/module_file.h"
 #include "settings/image.h"
@@ -104,14 +105,6 @@ bool decode_data(const bytes& data, bytes& expanded) {
     return done == size;
 }
 
-// The working copy of a placement, removed however the run ends: also when
-// the module builder ends the process at once.
-output_file working_copy;
-
-void remove_working_copy() {
-    discard_output(working_copy);
-}
-
 std::string printer_file() {
     const char* path = std::getenv("BIOSEDIT_PRN");
     return path && *path ? path : "BIOSEDIT.PRN";
@@ -123,19 +116,19 @@ std::string placement_error(const module_area& area, const std::string& file, in
     std::string text;
     if (error == area.select_error)
         text = file + ": cannot be opened for update";
-    else if (error == 11)
+    else if (error == module_error::names_refused)
         text = "the module builder refused the names (its messages are in " + printer_file() + ")";
-    else if (error == 12)
+    else if (error == module_error::no_name_memory)
         text = "the module builder found no memory for the names";
     else if (error == area.creation_error)
         text = std::string(area.module_file) + ": the built module cannot be opened";
     else if (error == area.too_large_error)
         text = file + ": its module data is larger than the " + what + " area's " +
                std::to_string(area.largest_data) + " bytes";
-    else if (error == 23)
+    else if (error == module_error::no_video)
         text = "the image holds no video firmware to replace (its header at 0xB000 does not "
                "begin 00 00 FC FF)";
-    else if (error == 7)
+    else if (error == module_error::seek_failed)
         text = "a seek in the working copy failed";
     else
         text = "the module could not be written into the working copy";
@@ -228,32 +221,23 @@ void place_new_module(const std::string& image, const module_area& area, const s
                               "move it away first");
 
     // The editor's working copy: the image's bytes in a file of their own,
-    // beside the output, that the module is placed into.
+    // beside the output, that the module is placed into. It is removed
+    // however the run ends: also when the module builder ends the process.
     output_target beside;
     check_output_name(out.c_str(), nullptr, beside);
     errno = 0;
-    static const bool cleanup_registered = std::atexit(remove_working_copy) == 0;
+    static const bool cleanup_registered = std::atexit(cli::reset_state) == 0;
     (void)cleanup_registered;
+    output_file& working_copy = cli::state.working_copy;
     if (open_output(beside, working_copy) != 0)
         fail(status_file, out + ": cannot write beside it: " + reason());
-    FILE* source = image_stream();
     errno = 0;
-    if (std::fseek(source, 0, SEEK_SET) != 0 ||
-        copy_stream(source, working_copy.stream, image_error::output_short_write) != 0) {
-        const std::string why = reason();
-        discard_output(working_copy);
-        fail(status_file, out + ": cannot write beside it: " + why);
-    }
+    if (std::fseek(cli::state.source, 0, SEEK_SET) != 0 ||
+        copy_stream(cli::state.source, working_copy.stream, image_error::output_short_write) != 0)
+        fail(status_file, out + ": cannot write beside it: " + reason());
     if (int error = &area == &logo_area ? place_logo_module(file.c_str(), working_copy.stream)
-                                        : place_video_module(file.c_str(), working_copy.stream)) {
-        discard_output(working_copy);
+                                        : place_video_module(file.c_str(), working_copy.stream))
         fail(status_module, placement_error(area, file, error));
-    }
-    try {
-        write_image_settings(out, in_place, working_copy.stream);
-    } catch (const cli_failure&) {
-        discard_output(working_copy);
-        throw;
-    }
+    write_image_settings(out, in_place, working_copy.stream);
     discard_output(working_copy);
 }

@@ -1,6 +1,7 @@
 #include "cli/image_settings.h"
 
 #include "cli/failure.h"
+#include "cli/state.h"
 #include "kit/kit.h"
 #include "settings/image.h"
 
@@ -10,9 +11,7 @@
 
 namespace {
 
-FILE* source = nullptr;
-std::string source_name;
-uint32_t source_block_offset = 0;
+using cli::state;
 
 std::string reason() {
     return errno ? std::strerror(errno) : "input/output error";
@@ -25,7 +24,7 @@ std::string hex_offset(uint32_t offset) {
 }
 
 [[noreturn]] void cannot_read() {
-    fail(status_file, source_name + ": cannot read: " + reason());
+    fail(status_file, state.source_name + ": cannot read: " + reason());
 }
 
 [[noreturn]] void cannot_write(const std::string& out, const std::string& why) {
@@ -33,7 +32,7 @@ std::string hex_offset(uint32_t offset) {
 }
 
 void check_output(const std::string& out, bool in_place, output_target& target) {
-    switch (check_output_name(out.c_str(), in_place ? nullptr : source, target)) {
+    switch (check_output_name(out.c_str(), in_place ? nullptr : state.source, target)) {
     case output_ok:
         return;
     case output_wildcard:
@@ -50,12 +49,13 @@ void check_output(const std::string& out, bool in_place, output_target& target) 
 } // namespace
 
 void read_image_settings(const std::string& image) {
-    close_image();
-    source_name = image;
+    if (state.source) kit::dos_fclose(state.source);
+    state.source = nullptr;
+    state.source_name = image;
     errno = 0;
-    source = open_image(image.c_str(), "rb");
-    if (!source) fail(status_file, image + ": cannot open: " + reason());
-    switch (search_settings_block(source, source_block_offset)) {
+    state.source = open_image(image.c_str(), "rb");
+    if (!state.source) fail(status_file, image + ": cannot open: " + reason());
+    switch (search_settings_block(state.source, state.block_offset)) {
     case 0:
         break;
     case image_error::no_block:
@@ -64,10 +64,10 @@ void read_image_settings(const std::string& image) {
     default:
         cannot_read();
     }
-    if (read_settings_block(source, source_block_offset) != 0) {
-        if (errno == 0 && !std::ferror(source))
+    if (read_settings_block(state.source, state.block_offset) != 0) {
+        if (errno == 0 && !std::ferror(state.source))
             fail(status_no_block, image + ": the settings block at " +
-                                      hex_offset(source_block_offset) +
+                                      hex_offset(state.block_offset) +
                                       " is cut short by the end of the file");
         cannot_read();
     }
@@ -84,29 +84,16 @@ void write_image_settings(const std::string& out, bool in_place, FILE* working_c
     output_file output;
     if (open_output(target, output) != 0) cannot_write(out, reason());
     errno = 0;
-    switch (write_output(working_copy ? working_copy : source, source_block_offset, output)) {
+    switch (write_output(working_copy ? working_copy : state.source, state.block_offset, output)) {
     case 0:
         return;
     case image_error::seek_failed:
     case image_error::read_failed:
         cannot_read();
     case image_error::write_failed:
-        if (errno == 0) fail(status_file, source_name + ": changed while it was being read");
+        if (errno == 0) fail(status_file, state.source_name + ": changed while it was being read");
         cannot_write(out, reason());
     default:
         cannot_write(out, reason());
     }
-}
-
-FILE* image_stream() {
-    return source;
-}
-
-uint32_t image_block_offset() {
-    return source_block_offset;
-}
-
-void close_image() {
-    if (source) kit::dos_fclose(source);
-    source = nullptr;
 }

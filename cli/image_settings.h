@@ -8,7 +8,7 @@
 #include <string>
 
 // Reads the block of `image` into the codec's globals and keeps the image
-// open for write_image_settings; fails with status_no_block or status_file.
+// open for write_image_settings (cli::state.source); fails with status_no_block or status_file.
 void read_image_settings(const std::string& image);
 
 // Writes `out` as the editor saves the image read last with the edits now in
@@ -21,10 +21,3 @@ void write_image_settings(const std::string& out, bool in_place, FILE* working_c
 
 // Fails as write_image_settings would for `out` (before anything is made).
 void check_output_image(const std::string& out, bool in_place);
-
-// The image read last, open for reading, and its block's offset.
-FILE* image_stream();
-uint32_t image_block_offset();
-
-// Closes the image read last, if any.
-void close_image();

@@ -84,6 +84,17 @@ bool read_module_header(FILE* stream, long offset, uint8_t (&raw)[module_header_
 // file stays on disk for the caller.
 int BuildModule(const char* input_name, const char* output_name, uint32_t& compressed_size);
 
+// ---------------------------------------------------------------- error numbers
+// The numbers of the editor's error table that a build or a placement
+// returns besides each area's own (module_area).
+namespace module_error {
+constexpr int seek_failed = 7;
+constexpr int names_refused = 11;  // the builder's messages say why
+constexpr int no_name_memory = 12; // no memory for the prepared names
+constexpr int no_video = 23;       // the image's header at 0xB000 is not 00 00 FC FF
+constexpr int video_header = 24;   // the image's own video header not written back
+} // namespace module_error
+
 // ---------------------------------------------------------------- the two areas
 struct module_area {
     long offset;             // where the module file goes in the image

@@ -124,8 +124,8 @@ int PrepareModuleNames(const char* input_name, const char* output_name,
     bool out_of_memory = false;
     input = NormalizeName(input_name, out_of_memory);
     if (!out_of_memory) output = NormalizeName(output_name, out_of_memory);
-    if (out_of_memory) return 12;
+    if (out_of_memory) return module_error::no_name_memory;
     CheckModuleNames(input.get(), output.get());
     if (input && output) input_is_output(input.get(), output.get());
-    return name_errors != 0 ? 11 : 0;
+    return name_errors != 0 ? module_error::names_refused : 0;
 }

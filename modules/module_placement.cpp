@@ -27,7 +27,7 @@ bool module_input_opens(const char* input_name) {
 
 namespace {
 
-constexpr int seek_error = 7, video_header_error = 24, no_video_error = 23;
+using namespace module_error;
 
 uint8_t transfer[8192]; // each step of the copy into the image
 
@@ -49,24 +49,24 @@ bool copy_module(FILE* module, FILE* image) {
 int place_video(FILE* module, FILE* image) {
     using namespace module_field;
     uint8_t image_header[module_header_size], new_header[module_header_size];
-    if (!seek_both(image, video_area.offset, module)) return seek_error;
+    if (!seek_both(image, video_area.offset, module)) return seek_failed;
     if (std::fread(image_header, 1, sizeof image_header, image) != sizeof image_header)
         return video_area.insertion_error;
-    if (!video_present(decode_module_header(image_header))) return no_video_error;
+    if (!video_present(decode_module_header(image_header))) return no_video;
     if (std::fread(new_header, 1, sizeof new_header, module) != sizeof new_header)
         return video_area.insertion_error;
-    if (!seek_both(image, video_area.offset, module)) return seek_error;
+    if (!seek_both(image, video_area.offset, module)) return seek_failed;
     if (!copy_module(module, image)) return video_area.insertion_error;
-    if (!seek_both(image, video_area.offset, module)) return seek_error;
+    if (!seek_both(image, video_area.offset, module)) return seek_failed;
     std::memcpy(image_header + expanded_size, new_header + expanded_size, 8); // bytes 15-22
     if (std::fwrite(image_header, 1, sizeof image_header, image) != sizeof image_header ||
         std::fflush(image) != 0)
-        return video_header_error;
+        return video_header;
     return 0;
 }
 
 int place_logo(FILE* module, FILE* image) {
-    if (!seek_both(image, logo_area.offset, module)) return seek_error;
+    if (!seek_both(image, logo_area.offset, module)) return seek_failed;
     if (!copy_module(module, image) || std::fflush(image) != 0) return logo_area.insertion_error;
     return 0;
 }

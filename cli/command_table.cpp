@@ -1,0 +1,58 @@
+// The table of bioscfg's commands and the short usage made from it.
+#include "cli/commands.h"
+#include "cli/failure.h"
+#include "cli/image_settings.h"
+
+#include <array>
+
+namespace cli {
+
+namespace {
+
+const std::array table = {
+    list_command,    get_command,     set_command,     apply_command, diff_command,
+    options_command, modules_command, extract_command, logo_command,  video_command,
+};
+
+// Where "(or: ...)" begins on a line of the short usage.
+constexpr size_t other_usage_column = 45;
+
+} // namespace
+
+std::span<const command> commands() {
+    return table;
+}
+
+std::string short_usage() {
+    std::string text;
+    for (const command& c : table) {
+        if (!c.usage) continue;
+        std::string line =
+            (text.empty() ? "usage: " : "       ") + std::string("bioscfg ") + c.usage;
+        if (c.other_usage) {
+            line.resize(std::max(line.size() + 1, other_usage_column), ' ');
+            line += std::string("(or: ") + c.other_usage + ")";
+        }
+        text += line + '\n';
+    }
+    return text + "       bioscfg --help | --version\n";
+}
+
+std::string take_output(std::vector<std::string>& rest, bool in_place, const std::string& image,
+                        const char* command) {
+    if (in_place) return image;
+    if (rest.empty()) fail(status_usage, std::string(command) + ": OUT is missing");
+    std::string out = rest.front();
+    rest.erase(rest.begin());
+    return out;
+}
+
+void write_changes(const std::string& image, const std::string& out, bool in_place,
+                   const std::vector<setting_change>& changes) {
+    check_keys(changes);
+    read_image_settings(image);
+    apply_changes(changes);
+    write_image_settings(out, in_place);
+}
+
+} // namespace cli

@@ -1,0 +1,25 @@
+// What one run of bioscfg holds between its steps, in one value with one
+// reset: the image read last and what a placement has made beside OUT.
+#pragma once
+
+#include "settings/image.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace cli {
+
+struct run_state {
+    FILE* source = nullptr;    // the image read last, open for reading
+    std::string source_name;   // its name as given
+    uint32_t block_offset = 0; // where its settings block lies
+    output_file working_copy;  // a placement's copy of the image, beside OUT
+};
+extern run_state state;
+
+// Closes the image and removes a working copy: the state before any run.
+// Also run at exit, for the module builder's exits at once.
+void reset_state();
+
+} // namespace cli
