@@ -199,16 +199,13 @@ void extract_module(const std::string& image, const module_area& area, const std
     errno = 0;
     if (open_output(target, output) != 0) fail(status_file, out + ": cannot write: " + reason());
     errno = 0;
-    const bool written = expanded.empty() || std::fwrite(expanded.data(), 1, expanded.size(),
-                                                         output.stream) == expanded.size();
-    const bool closed = std::fclose(output.stream) == 0;
-    output.stream = nullptr;
-    if (!written || !closed || kit::replace_atomically(output.temp_path, target.path) != 0) {
+    if (!expanded.empty() &&
+        std::fwrite(expanded.data(), 1, expanded.size(), output.stream) != expanded.size()) {
         const std::string why = reason();
         discard_output(output);
         fail(status_file, out + ": cannot write: " + why);
     }
-    output.temp_path.clear();
+    if (commit_output(output) != 0) fail(status_file, out + ": cannot write: " + reason());
 }
 
 void place_new_module(const std::string& image, const module_area& area, const std::string& file,

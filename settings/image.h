@@ -115,12 +115,18 @@ int open_output(const output_target& target, output_file& output);
 // The rest of a save, from an open output: copies all of `source` into it,
 // checks that the copy holds the signature at `block_offset`, encodes
 // `settings_values` into `settings_block`, compensates the checksum byte,
-// writes the 73 bytes there, closes the file and renames it over the target.
+// writes the 73 bytes there and commits it (commit_output).
 // Returns 0, or seek_failed, read_failed, write_failed (no signature there,
 // or a short block write), output_short_write, cannot_close (the close or
 // the rename failed); on every failure the temporary file is removed and an
 // existing target is left as it was.
 int write_output(FILE* source, uint32_t block_offset, output_file& output);
+
+// Closes a complete output and puts it in place of its target in one step:
+// the target is then the new file, or still the old one (or missing) after
+// a failure, never partly written. Returns 0, or cannot_close with errno set
+// (the close or the rename failed), the temporary file then removed.
+int commit_output(output_file& output);
 
 // Closes and removes an unfinished output's temporary file; nothing when
 // there is none.

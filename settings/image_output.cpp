@@ -38,15 +38,6 @@ int write_block(FILE* output, uint32_t block_offset) {
     return 0;
 }
 
-int finish(output_file& output) {
-    int closed = std::fclose(output.stream);
-    output.stream = nullptr;
-    if (closed != 0 || kit::replace_atomically(output.temp_path, output.target.path) != 0)
-        return image_error::cannot_close;
-    output.temp_path.clear();
-    return 0;
-}
-
 } // namespace
 
 output_check check_output_name(const char* name, FILE* source, output_target& target) {
@@ -87,13 +78,24 @@ int write_output(FILE* source, uint32_t block_offset, output_file& output) {
     int result = std::fseek(source, 0, SEEK_SET) != 0 ? image_error::seek_failed : 0;
     if (result == 0) result = copy_stream(source, output.stream, image_error::output_short_write);
     if (result == 0) result = write_block(output.stream, block_offset);
-    if (result == 0) result = finish(output);
-    if (result != 0) {
+    if (result == 0) return commit_output(output);
+    int reason = errno;
+    discard_output(output);
+    errno = reason;
+    return result;
+}
+
+int commit_output(output_file& output) {
+    int closed = std::fclose(output.stream);
+    output.stream = nullptr;
+    if (closed != 0 || kit::replace_atomically(output.temp_path, output.target.path) != 0) {
         int reason = errno;
         discard_output(output);
         errno = reason;
+        return image_error::cannot_close;
     }
-    return result;
+    output.temp_path.clear();
+    return 0;
 }
 
 void discard_output(output_file& output) {
