@@ -1,23 +1,15 @@
 #include "loader/console.h"
 
+#include "loader/state.h"
+
 #include <cstdarg>
 #include <string>
 
-std::FILE* console_out = stdout;
-std::FILE* console_report = stderr;
-
-namespace {
-
-uint64_t line_ends = 0;
-bool at_line_start = true;
-
-} // namespace
-
 void console_write(const char* bytes, size_t length) {
-    std::fwrite(bytes, 1, length, console_out);
+    std::fwrite(bytes, 1, length, loader::state.console_out);
     for (size_t i = 0; i < length; ++i)
-        if (bytes[i] == '\n') ++line_ends;
-    if (length > 0) at_line_start = bytes[length - 1] == '\n';
+        if (bytes[i] == '\n') ++loader::state.line_ends;
+    if (length > 0) loader::state.at_line_start = bytes[length - 1] == '\n';
 }
 
 void console_print(const char* format, ...) {
@@ -39,9 +31,9 @@ void console_print(const char* format, ...) {
 }
 
 uint64_t console_line_ends() {
-    return line_ends;
+    return loader::state.line_ends;
 }
 
 bool console_at_line_start() {
-    return at_line_start;
+    return loader::state.at_line_start;
 }

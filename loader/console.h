@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-extern std::FILE* console_out;    // stdout, unless a test collects the output
-extern std::FILE* console_report; // stderr, unless a test collects it
-
+// The streams are the run's (loader::state): standard output and standard
+// error unless a test collects them.
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void console_write(const char* bytes, size_t length);
 

@@ -28,13 +28,24 @@ constexpr uint32_t command_reply_pause_ms = 1000;
 // The run goes straight to its closing steps once the user has asked it to
 // stop or the line has failed; notes why.
 bool run_cut_short() {
-    if (port->interrupted())
+    if (loader::state.port->interrupted())
         note_failure("interrupted (the monitor and the port were set back to 9600)");
-    else if (line_trouble == line_state::lost)
+    else if (loader::state.line_trouble == line_state::lost)
         note_failure("the line was lost (the device hung up or failed)");
-    else if (line_trouble == line_state::babbling)
+    else if (loader::state.line_trouble == line_state::babbling)
         note_failure("the line sends without pause");
     return transfer_must_end();
+}
+
+// After the burner's signal: the image, unless the burner refused with ESC.
+void send_image(uint8_t signal, const char* image_name) {
+    if (signal == esc) {
+        note_failure("the burner refused to start (ESC)");
+        wait_for_prompt(prompt_budget);
+        return;
+    }
+    sp_send_file(image_name);
+    run_cut_short();
 }
 
 // Sign-on to the end of the image transfer. True when the burner was sent
@@ -45,44 +56,37 @@ bool flash_target(const char* burner_name, const char* image_name) {
     configure_port(38400);
     drain_input(nullptr, 0);
     if (run_cut_short()) return false;
-    port->sleep(speed_change_pause_ms);
+    loader::state.port->sleep(speed_change_pause_ms);
     send_command("\n\r");
     wait_for_prompt(prompt_budget);
 
-    bool have_address = !run_cut_short() && get_dls_address(dls_address);
+    bool have_address = !run_cut_short() && get_dls_address(loader::state.dls_address);
     if (run_cut_short()) return false;
     if (!have_address) {
         console_print("Error getting download address\n");
         note_failure("no download address from the monitor");
         return false;
     }
-    bool burner_sent = ymodem_send_file(burner_name, dls_address);
+    bool burner_sent = ymodem_send_file(burner_name, loader::state.dls_address);
     if (run_cut_short()) return false;
     if (!burner_sent) {
         note_failure("the monitor did not take the burner %s", burner_name);
         return false;
     }
-    port->sleep(burner_start_pause_ms);
+    loader::state.port->sleep(burner_start_pause_ms);
     wait_for_prompt(prompt_budget);
 
-    send_command("g %x:0\n\r", dls_address);
+    send_command("g %x:0\n\r", loader::state.dls_address);
     uint8_t signal = wait_for_burner_signal();
-    if (run_cut_short()) {
-    } else if (signal == esc) {
-        note_failure("the burner refused to start (ESC)");
-        wait_for_prompt(prompt_budget);
-    } else {
-        sp_send_file(image_name);
-        run_cut_short();
-    }
+    if (!run_cut_short()) send_image(signal, image_name);
 
-    send_command("db %x:0\n\r", dls_address);
-    port->sleep(command_reply_pause_ms);
+    send_command("db %x:0\n\r", loader::state.dls_address);
+    loader::state.port->sleep(command_reply_pause_ms);
     drain_input(nullptr, 0);
     send_command("d\n\r");
-    port->sleep(command_reply_pause_ms);
+    loader::state.port->sleep(command_reply_pause_ms);
     drain_input(nullptr, 0);
-    return signal != esc && image_transfer.complete;
+    return signal != esc && loader::state.image_transfer.complete;
 }
 
 // Leaves the monitor and the port at 9600, whatever happened before.
@@ -90,7 +94,7 @@ void restore_line_speed() {
     send_command("speed   96  0  \n\r\n\r");
     drain_input(nullptr, 0);
     configure_port(9600);
-    port->sleep(command_reply_pause_ms);
+    loader::state.port->sleep(command_reply_pause_ms);
     drain_input(nullptr, 0);
 }
 
@@ -113,12 +117,10 @@ int loader_run(int argc, char** argv) {
         print_usage();
         return exit_no_monitor;
     }
-    line_trouble = line_state::good;
-    image_transfer = {};
     if (!check_run_files(argv[1], argv[2])) return refused(nullptr);
-    if (!port->open(port_name)) {
-        console_print("CreateFile failed with error %d.\n", port->last_error());
-        return refused(port->open_failure_detail().c_str());
+    if (!loader::state.port->open(port_name)) {
+        console_print("CreateFile failed with error %d.\n", loader::state.port->last_error());
+        return refused(loader::state.port->open_failure_detail().c_str());
     }
     console_print("Serial port %s successfully reconfigured.\n"
                   "Power up the target with the A23 jumper installed now\n",
@@ -129,7 +131,8 @@ int loader_run(int argc, char** argv) {
     }
     drain_input(nullptr, 0);
     if (!wait_for_prompt(sign_on_budget)) {
-        if (port->interrupted()) return refused("interrupted before the monitor answered");
+        if (loader::state.port->interrupted())
+            return refused("interrupted before the monitor answered");
         console_print("Timeout waiting for target reset string. Please try again\n");
         return refused("no sign-on from the target's monitor");
     }
@@ -139,6 +142,7 @@ int loader_run(int argc, char** argv) {
         report_not_flashed();
         return exit_not_flashed;
     }
-    report_flashed(argv[2], image_transfer.packets_taken, image_transfer.ms);
+    report_flashed(argv[2], loader::state.image_transfer.packets_taken,
+                   loader::state.image_transfer.ms);
     return exit_flashed;
 }

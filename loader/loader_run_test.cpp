@@ -341,13 +341,13 @@ TEST_F(loader_start, failures_before_the_monitor_answers_end_with_status_1) {
 
     fake_port unconfigurable;
     unconfigurable.get_line_error = 5;
-    port = &unconfigurable;
+    loader::state.port = &unconfigurable;
     EXPECT_EQ(loader_run(3, args), exit_no_monitor);
     EXPECT_EQ(unconfigurable.opened_name, "COM1");
     EXPECT_TRUE(unconfigurable.writes.empty());
 
     fake_port silent;
-    port = &silent;
+    loader::state.port = &silent;
     EXPECT_EQ(loader_run(3, args), exit_no_monitor);
     EXPECT_TRUE(silent.writes.empty());
     EXPECT_GE(silent.now_ms, 29900u);

@@ -3,6 +3,7 @@
 #include "loader/loader.h"
 #include "loader/progress.h"
 #include "loader/serial_io.h"
+#include "loader/state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0); // echo and marks show at once
-    port = &host_serial_port();
-    progress_decorated = host_console_is_terminal();
+    loader::state.port = &host_serial_port();
+    loader::state.progress_decorated = host_console_is_terminal();
     return loader_run(argc, argv);
 }

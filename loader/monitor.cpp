@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-uint32_t dls_address = 0;
-
 namespace {
 
 constexpr int reply_prompt_budget = 1500;   // empty reads, about 15 s
@@ -24,15 +22,15 @@ bool get_dls_address(uint32_t& address) {
     drain_input(nullptr, 0);
     send_command("dls\n\r");
     if (!wait_for_prompt(reply_prompt_budget)) return false;
-    port->sleep(dls_reply_pause_ms);
-    int32_t received = drain_input(line_buffer, line_buffer_size);
+    loader::state.port->sleep(dls_reply_pause_ms);
+    int32_t received = drain_input(loader::state.line_buffer, line_buffer_size);
     if (received <= 0) return false;
 
     // The reply is the bytes received and no more: a terminated copy of them.
     size_t length = static_cast<size_t>(received);
     char text[line_buffer_size + 1];
     for (size_t i = 0; i < length; ++i)
-        text[i] = line_buffer[i];
+        text[i] = loader::state.line_buffer[i];
     text[length] = '\0';
     unsigned int number;
     if (std::sscanf(text, "%x", &number) != 1) {
@@ -48,10 +46,10 @@ bool get_dls_address(uint32_t& address) {
 uint8_t wait_for_burner_signal() {
     int32_t total = 0;
     for (int cycle = 0; cycle < burner_poll_cycles && !transfer_must_end(); ++cycle) {
-        port->sleep(burner_poll_pause_ms);
-        int32_t received = drain_input(line_buffer, line_buffer_size);
+        loader::state.port->sleep(burner_poll_pause_ms);
+        int32_t received = drain_input(loader::state.line_buffer, line_buffer_size);
         for (int32_t i = 0; i < received; ++i) {
-            uint8_t byte = static_cast<uint8_t>(line_buffer[i]);
+            uint8_t byte = static_cast<uint8_t>(loader::state.line_buffer[i]);
             if (is_burner_signal(byte)) return byte;
         }
         // Each drain stops at the buffer's capacity: a stream without pause

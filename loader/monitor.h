@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-extern uint32_t dls_address; // segment of the download area, from the "dls" reply
-
 // Asks "dls" and reads the hexadecimal number after the reply's first ':'.
 bool get_dls_address(uint32_t& address);
 

@@ -1,51 +1,44 @@
 #include "loader/progress.h"
 
 #include "loader/console.h"
-#include "loader/outcome.h"
 #include "loader/serial_io.h"
 
-bool progress_decorated = false;
-
-namespace {
-
-int32_t total = 0;
-int32_t taken = 0;
-int marks = 0;               // in the current line of marks
-uint64_t line_ends_seen = 0; // the console's line ends at the last mark
-uint64_t start_ms = 0;
-
-} // namespace
+#include <cstdio>
 
 void progress_start(int32_t total_packets) {
-    total = total_packets;
-    taken = 0;
-    marks = 0;
-    line_ends_seen = console_line_ends();
-    start_ms = port->clock_ms();
+    loader::run_state& s = loader::state;
+    s.progress_total = total_packets;
+    s.progress_taken = 0;
+    s.progress_marks = 0;
+    s.progress_line_ends = console_line_ends();
+    s.progress_start_ms = s.port->clock_ms();
 }
 
 void progress_packet_taken() {
-    ++taken;
+    ++loader::state.progress_taken;
     progress_mark('*');
 }
 
 void progress_mark(char mark) {
     console_print("%c", mark);
-    if (!progress_decorated) return;
-    if (console_line_ends() != line_ends_seen || console_at_line_start()) {
+    loader::run_state& s = loader::state;
+    if (!s.progress_decorated) return;
+    if (console_line_ends() != s.progress_line_ends || console_at_line_start()) {
         // A message (or a reply byte that was a line feed) ended the line.
-        line_ends_seen = console_line_ends();
-        marks = console_at_line_start() ? 0 : 1;
+        s.progress_line_ends = console_line_ends();
+        s.progress_marks = console_at_line_start() ? 0 : 1;
         return;
     }
-    if (++marks < progress_marks_per_line) return;
-    console_print("%s\n", progress_line(taken, total, port->clock_ms() - start_ms).c_str());
-    marks = 0;
-    line_ends_seen = console_line_ends();
+    if (++s.progress_marks < progress_marks_per_line) return;
+    console_print("%s\n", progress_line(s.progress_taken, s.progress_total,
+                                        s.port->clock_ms() - s.progress_start_ms)
+                              .c_str());
+    s.progress_marks = 0;
+    s.progress_line_ends = console_line_ends();
 }
 
 void progress_end_line() {
-    if (progress_decorated && !console_at_line_start()) console_print("\n");
+    if (loader::state.progress_decorated && !console_at_line_start()) console_print("\n");
 }
 
 std::string progress_line(int32_t taken, int32_t total, uint64_t elapsed_ms) {
@@ -58,4 +51,19 @@ std::string progress_line(int32_t taken, int32_t total, uint64_t elapsed_ms) {
         line += ", " + minutes_and_seconds(left) + " left";
     }
     return line;
+}
+
+std::string minutes_and_seconds(uint64_t ms) {
+    uint64_t seconds = (ms + 500) / 1000;
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%llu:%02llu:%02llu",
+                      static_cast<unsigned long long>(seconds / 3600),
+                      static_cast<unsigned long long>(seconds / 60 % 60),
+                      static_cast<unsigned long long>(seconds % 60));
+    else
+        std::snprintf(text, sizeof text, "%llu:%02llu",
+                      static_cast<unsigned long long>(seconds / 60),
+                      static_cast<unsigned long long>(seconds % 60));
+    return text;
 }

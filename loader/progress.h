@@ -1,13 +1,12 @@
 // The image transfer's marks, decorated when standard output is a terminal:
 // after every 64 marks the line ends with the packets taken so far and an
 // estimate of the time left ("  1024/4096 packets, 1:12 left"). Through a file
-// or a pipe the marks go out as they are and nothing is added.
+// or a pipe the marks go out as they are and nothing is added. Whether the
+// marks are decorated is the run's (loader::state.progress_decorated).
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-extern bool progress_decorated; // set by main when standard output is a terminal
 
 constexpr int progress_marks_per_line = 64;
 
@@ -27,3 +26,6 @@ void progress_end_line();
 // the estimate before the first packet or past the total, and "  TAKEN packets"
 // when the total is not known.
 std::string progress_line(int32_t taken, int32_t total, uint64_t elapsed_ms);
+
+// "m:ss" (or "h:mm:ss") for a duration in milliseconds.
+std::string minutes_and_seconds(uint64_t ms);

@@ -26,7 +26,7 @@ TEST(progress_line, count_total_and_estimate_from_the_pace_so_far) {
 }
 
 struct decorated_console : port_fixture {
-    decorated_console() { progress_decorated = true; }
+    decorated_console() { loader::state.progress_decorated = true; }
 
     // One packet every 250 ms of virtual time, taken at its first reply read.
     void packets(int count) {

@@ -5,32 +5,29 @@
 #include <algorithm>
 #include <cstdarg>
 
-serial_port* port = nullptr;
-char line_buffer[line_buffer_size];
-line_state line_trouble = line_state::good;
-
 void mark_babbling() {
-    if (line_trouble == line_state::good) line_trouble = line_state::babbling;
+    if (loader::state.line_trouble == line_state::good)
+        loader::state.line_trouble = line_state::babbling;
 }
 
 bool transfer_must_end() {
-    return port->interrupted() || line_trouble != line_state::good;
+    return loader::state.port->interrupted() || loader::state.line_trouble != line_state::good;
 }
 
 read_result read_byte(uint8_t& byte) {
     size_t got = 0;
-    bool ok = port->read(&byte, 1, got);
+    bool ok = loader::state.port->read(&byte, 1, got);
     if (got == 1) return read_result::byte;
     if (ok) return read_result::empty;
-    if (port->last_error_is_aborted()) return read_result::aborted;
-    line_trouble = line_state::lost;
+    if (loader::state.port->last_error_is_aborted()) return read_result::aborted;
+    loader::state.line_trouble = line_state::lost;
     return read_result::failed;
 }
 
 int configure_port(uint32_t speed) {
     line_settings settings;
-    if (!port->get_line(settings)) {
-        console_print("GetCommState failed with error %d.\n", port->last_error());
+    if (!loader::state.port->get_line(settings)) {
+        console_print("GetCommState failed with error %d.\n", loader::state.port->last_error());
         return 2;
     }
     settings.speed = speed;
@@ -38,19 +35,21 @@ int configure_port(uint32_t speed) {
     settings.parity = parity_kind::none;
     settings.stop_bits = 1;
     settings.discard_null = false;
-    if (!port->set_line(settings)) {
-        console_print("SetCommState failed with error %d.\n", port->last_error());
+    if (!loader::state.port->set_line(settings)) {
+        console_print("SetCommState failed with error %d.\n", loader::state.port->last_error());
         return 3;
     }
     port_timeouts timeouts;
-    if (!port->get_timeouts(timeouts)) {
-        console_print("Error: GetCommTimeouts reported error number %d.\n", port->last_error());
+    if (!loader::state.port->get_timeouts(timeouts)) {
+        console_print("Error: GetCommTimeouts reported error number %d.\n",
+                      loader::state.port->last_error());
         return 4;
     }
     timeouts.read_interval = read_timeout_ms;         // between two bytes
     timeouts.read_total_multiplier = read_timeout_ms; // per byte asked for: one byte, one wait
-    if (!port->set_timeouts(timeouts)) {
-        console_print("Error: SetCommTimeouts reported error number %d.\n", port->last_error());
+    if (!loader::state.port->set_timeouts(timeouts)) {
+        console_print("Error: SetCommTimeouts reported error number %d.\n",
+                      loader::state.port->last_error());
         return 5;
     }
     return 0;
@@ -59,7 +58,7 @@ int configure_port(uint32_t speed) {
 int32_t drain_input(char* buffer, size_t capacity) {
     int32_t count = 0;
     size_t stored = 0;
-    const uint64_t start = port->clock_ms();
+    const uint64_t start = loader::state.port->clock_ms();
     uint8_t byte;
     while (read_byte(byte) == read_result::byte) {
         console_print("%c", byte);
@@ -68,7 +67,8 @@ int32_t drain_input(char* buffer, size_t capacity) {
             buffer[stored++] = static_cast<char>(byte);
             if (stored == capacity) break;
         }
-        if (count >= drain_byte_limit || port->clock_ms() - start >= drain_time_limit_ms) {
+        if (count >= drain_byte_limit ||
+            loader::state.port->clock_ms() - start >= drain_time_limit_ms) {
             mark_babbling();
             break;
         }
@@ -91,7 +91,8 @@ bool wait_for_prompt(int budget) {
             // silence to finish, so a monitor that stops before its prompt
             // cannot hold us.
             if (bytes++ == 0)
-                deadline = port->clock_ms() + static_cast<uint64_t>(budget) * read_timeout_ms;
+                deadline = loader::state.port->clock_ms() +
+                           static_cast<uint64_t>(budget) * read_timeout_ms;
             if (bytes >= prompt_byte_limit) {
                 mark_babbling();
                 return false;
@@ -99,7 +100,7 @@ bool wait_for_prompt(int budget) {
         } else if (bytes == 0 && --remaining <= 0) {
             return false;
         }
-        if (bytes > 0 && port->clock_ms() >= deadline) return false;
+        if (bytes > 0 && loader::state.port->clock_ms() >= deadline) return false;
     }
     return false;
 }
@@ -107,11 +108,12 @@ bool wait_for_prompt(int budget) {
 void send_command(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    int printed = std::vsnprintf(line_buffer, line_buffer_size, format, args);
+    int printed = std::vsnprintf(loader::state.line_buffer, line_buffer_size, format, args);
     va_end(args);
     if (printed <= 0) return;
     // Every command is short; a longer text would be cut at the buffer's end.
     size_t length = std::min(static_cast<size_t>(printed), line_buffer_size - 1);
     size_t written = 0;
-    port->write(reinterpret_cast<const uint8_t*>(line_buffer), length, written);
+    loader::state.port->write(reinterpret_cast<const uint8_t*>(loader::state.line_buffer), length,
+                              written);
 }

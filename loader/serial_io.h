@@ -3,15 +3,10 @@
 // the monitor's prompt, and command writes through the one line buffer.
 #pragma once
 
-#include "loader/port.h"
+#include "loader/state.h"
 
 #include <cstddef>
 #include <cstdint>
-
-extern serial_port* port; // opened once, never closed before the process ends
-
-constexpr size_t line_buffer_size = 100;
-extern char line_buffer[line_buffer_size]; // formats commands, collects replies
 
 constexpr uint8_t ack = 0x06;
 constexpr uint8_t nak = 0x15;
@@ -31,11 +26,8 @@ constexpr int32_t drain_byte_limit = 4096; // more than 1 s of data at 38400 bit
 constexpr uint64_t drain_time_limit_ms = 2000;
 constexpr long prompt_byte_limit = 4096;
 
-// What the run has learnt of its line: a read failed (the device hung up or
-// reported an I/O error), or a drain or wait outran its bounds.
-enum class line_state { good, lost, babbling };
-extern line_state line_trouble;
-void mark_babbling(); // a lost line stays lost
+// The line sends without pause; a lost line stays lost.
+void mark_babbling();
 
 // The run must end its transfer or wait at the next read or packet: the user
 // asked to stop, or the line is lost or babbling.

@@ -42,7 +42,7 @@ TEST_F(serial_io, configure_port_reports_the_step_that_failed) {
     for (const setup_fault& fault : faults) {
         fake_port failing;
         failing.*fault.error = 13;
-        port = &failing;
+        loader::state.port = &failing;
         EXPECT_EQ(configure_port(9600), fault.result) << fault.message;
         expected += fault.message;
     }
@@ -76,11 +76,11 @@ TEST_F(serial_io, drain_delivers_null_bytes_and_stops_on_a_failed_read) {
 TEST_F(serial_io, drain_is_bounded_by_bytes_and_time_on_a_babbling_line) {
     fake.arrive(std::string(drain_byte_limit + 1000, 'x'));
     EXPECT_EQ(drain_input(nullptr, 0), drain_byte_limit);
-    EXPECT_EQ(line_trouble, line_state::babbling);
+    EXPECT_EQ(loader::state.line_trouble, line_state::babbling);
 
     fake_port trickle; // a byte every 5 ms: never a gap of one read time-out
     trickle.timeouts = fake.timeouts;
-    port = &trickle;
+    loader::state.port = &trickle;
     for (uint64_t at = 0; at < 10000; at += 5)
         trickle.arrive("y", at);
     int32_t count = drain_input(nullptr, 0);
@@ -95,13 +95,13 @@ TEST_F(serial_io, wait_for_prompt_ends_at_once_on_a_failed_read_or_an_interrupt)
     fake.arrive_failure(5, 200);
     EXPECT_FALSE(wait_for_prompt(3000));
     EXPECT_LE(fake.now_ms, 210u);
-    EXPECT_EQ(line_trouble, line_state::lost);
+    EXPECT_EQ(loader::state.line_trouble, line_state::lost);
 
     fake_port quiet;
     quiet.timeouts = fake.timeouts;
     quiet.interrupt_at_ms = 500;
-    port = &quiet;
-    line_trouble = line_state::good;
+    loader::reset();
+    loader::state.port = &quiet;
     EXPECT_FALSE(wait_for_prompt(3000));
     EXPECT_LE(quiet.now_ms, 510u);
 }

@@ -46,7 +46,7 @@ TEST_P(sp_read_errors, an_aborted_read_pauses_and_counts_as_empty_any_other_fail
         fake_port line;
         line.timeouts = fake.timeouts;
         line.aborted_error = h.aborted;
-        port = &line;
+        loader::state.port = &line;
         console_capture out;
         line.on_write = [&](fake_port& f, const std::vector<uint8_t>&) {
             for (int error : c.failures)
@@ -55,7 +55,7 @@ TEST_P(sp_read_errors, an_aborted_read_pauses_and_counts_as_empty_any_other_fail
         };
         EXPECT_EQ(send_sp_packet(packet), c.result);
         char marks[200];
-        std::snprintf(marks, sizeof marks, c.marks.c_str(), c.shown, mycount);
+        std::snprintf(marks, sizeof marks, c.marks.c_str(), c.shown, loader::state.mycount);
         EXPECT_EQ(out.text(), marks);
         EXPECT_GE(line.now_ms, c.min_ms);
     }

@@ -8,9 +8,6 @@
 
 #include <cstring>
 
-int32_t mycount = 0;
-image_transfer_record image_transfer;
-
 namespace {
 
 constexpr int ready_reads = 101; // about one second for the burner's ACK
@@ -33,19 +30,20 @@ reply await_reply() {
         uint8_t byte;
         read_result result = read_byte(byte);
         if (result == read_result::aborted) {
-            port->sleep(aborted_read_pause_ms);
+            loader::state.port->sleep(aborted_read_pause_ms);
             progress_mark('X');
             result = read_result::empty;
         }
         if (result == read_result::failed) {
             console_print("send_sp_packet:a: ReadFile Failed error = %ld\n",
-                          static_cast<long>(port->last_error()));
+                          static_cast<long>(loader::state.port->last_error()));
             note_failure("the line failed at packet %d (error %d)",
-                         image_transfer.packets_taken + 1, port->last_error());
+                         loader::state.image_transfer.packets_taken + 1,
+                         loader::state.port->last_error());
             return reply::failed;
         }
         if (result == read_result::empty) {
-            port->sleep(empty_reply_pause_ms);
+            loader::state.port->sleep(empty_reply_pause_ms);
             continue;
         }
         if (byte == ack) {
@@ -58,7 +56,8 @@ reply await_reply() {
         }
         if (byte == esc) {
             progress_mark('|');
-            note_failure("the burner refused packet %d (ESC)", image_transfer.packets_taken + 1);
+            note_failure("the burner refused packet %d (ESC)",
+                         loader::state.image_transfer.packets_taken + 1);
             drain_input(nullptr, 0);
             return reply::cancelled;
         }
@@ -67,8 +66,9 @@ reply await_reply() {
         return reply::again;
     }
     console_print("\nsend_sp_packet:b: ReadFile Failed error = %ld mycount=%d\n",
-                  static_cast<long>(port->last_error()), mycount);
-    note_failure("the burner did not answer packet %d", image_transfer.packets_taken + 1);
+                  static_cast<long>(loader::state.port->last_error()), loader::state.mycount);
+    note_failure("the burner did not answer packet %d",
+                 loader::state.image_transfer.packets_taken + 1);
     return reply::failed;
 }
 
@@ -91,20 +91,22 @@ int send_sp_packet(sp_packet& packet) {
         sum += packet[sp_data_offset + i];
     packet[sp_checksum_offset] = sum;
     packet[0] = sp_start;
-    packet[1] = ++sequence_number;
-    ++mycount;
+    packet[1] = ++loader::state.sequence_number;
+    ++loader::state.mycount;
     for (int attempt = 1; attempt <= packet_attempts; ++attempt) {
         size_t written = 0;
-        if (!port->write(packet.data(), packet.size(), written)) {
+        if (!loader::state.port->write(packet.data(), packet.size(), written)) {
             console_print("send_sp_packet: WriteFile Failed error = %ld\n",
-                          static_cast<long>(port->last_error()));
+                          static_cast<long>(loader::state.port->last_error()));
             note_failure("packet %d could not be written (error %d)",
-                         image_transfer.packets_taken + 1, port->last_error());
+                         loader::state.image_transfer.packets_taken + 1,
+                         loader::state.port->last_error());
             return 0;
         }
         if (written < packet.size()) {
             console_print("Error writing simple file packet frame\n");
-            note_failure("packet %d could not be written whole", image_transfer.packets_taken + 1);
+            note_failure("packet %d could not be written whole",
+                         loader::state.image_transfer.packets_taken + 1);
             return 0;
         }
         switch (await_reply()) {
@@ -119,12 +121,12 @@ int send_sp_packet(sp_packet& packet) {
         }
     }
     note_failure("the burner did not take packet %d in %d attempts",
-                 image_transfer.packets_taken + 1, packet_attempts);
+                 loader::state.image_transfer.packets_taken + 1, packet_attempts);
     return 0;
 }
 
 int sp_send_file(const char* name) {
-    image_transfer = {};
+    loader::state.image_transfer = {};
     std::FILE* file = std::fopen(name, "rb");
     if (file == nullptr) {
         console_print("Error opening file %s: process aborted\n", name);
@@ -137,10 +139,10 @@ int sp_send_file(const char* name) {
 }
 
 int sp_send_stream(std::FILE* file, const char* name) {
-    image_transfer = {};
-    const uint64_t start = port->clock_ms();
+    loader::state.image_transfer = {};
+    const uint64_t start = loader::state.port->clock_ms();
     progress_start(packets_left(file));
-    sequence_number = 0;
+    loader::state.sequence_number = 0;
     wait_for_ready();
     console_print("\n");
     sp_packet packet;
@@ -156,16 +158,16 @@ int sp_send_stream(std::FILE* file, const char* name) {
             break;
         }
         if (got == 0) {
-            image_transfer.complete = true;
+            loader::state.image_transfer.complete = true;
             break;
         }
         std::memset(data + got, 0, sp_data_size - got);
         int result = send_sp_packet(packet);
         if (result == -1) return 0;
         if (result == 0) break;
-        ++image_transfer.packets_taken;
+        ++loader::state.image_transfer.packets_taken;
     }
     send_eot();
-    image_transfer.ms = port->clock_ms() - start;
+    loader::state.image_transfer.ms = loader::state.port->clock_ms() - start;
     return 0;
 }

@@ -15,17 +15,6 @@ constexpr size_t sp_checksum_offset = 66;
 constexpr uint8_t sp_start = 0x01;
 using sp_packet = std::array<uint8_t, sp_packet_size>;
 
-extern int32_t mycount; // packets prepared in this run, retransmissions not counted
-
-// The last image transfer: whether it reached the file's end with every packet
-// taken, how many were taken, and how long it took from its ready wait on.
-struct image_transfer_record {
-    bool complete = false;
-    int32_t packets_taken = 0;
-    uint64_t ms = 0;
-};
-extern image_transfer_record image_transfer;
-
 // Returns 1 when the file cannot be opened, otherwise 0.
 int sp_send_file(const char* name);
 // The same with the file already open; the caller closes it.

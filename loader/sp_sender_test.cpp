@@ -49,7 +49,7 @@ TEST_F(simple_packets, whole_images_are_zero_padded_numbered_and_checksummed) {
         std::string path = make_file("image" + std::to_string(size), content);
 
         EXPECT_EQ(sp_send_file(path.c_str()), 0);
-        EXPECT_TRUE(image_transfer.complete);
+        EXPECT_TRUE(loader::state.image_transfer.complete);
         size_t packets = (size + 63) / 64;
         ASSERT_EQ(target.packets.size(), packets);
         EXPECT_EQ(target.data(), content + std::string(packets * 64 - size, '\0'));
@@ -71,12 +71,12 @@ TEST_F(simple_packets, checksum_of_all_ones_and_count_of_prepared_packets) {
     fake.on_write = [](fake_port& f, const std::vector<uint8_t>&) { f.arrive("\x15\x06"); };
     sp_packet packet;
     std::memset(packet.data() + 2, 0xFF, 64);
-    int32_t before = mycount;
-    sequence_number = 41;
+    int32_t before = loader::state.mycount;
+    loader::state.sequence_number = 41;
     EXPECT_EQ(send_sp_packet(packet), 1);
     EXPECT_EQ(packet[66], 0xC0);
     EXPECT_EQ(packet[1], 42);
-    EXPECT_EQ(mycount, before + 1) << "the retransmission is not counted";
+    EXPECT_EQ(loader::state.mycount, before + 1) << "the retransmission is not counted";
     ASSERT_EQ(fake.writes.size(), 2u);
     EXPECT_EQ(fake.writes[0].bytes, fake.writes[1].bytes) << "sent again with its serial";
 }
@@ -92,7 +92,7 @@ TEST_P(sp_replies, marks_and_result) {
     EXPECT_EQ(send_sp_packet(packet), c.result);
     EXPECT_EQ(fake.writes.size(), c.writes);
     char marks[200];
-    std::snprintf(marks, sizeof marks, c.marks.c_str(), mycount);
+    std::snprintf(marks, sizeof marks, c.marks.c_str(), loader::state.mycount);
     EXPECT_EQ(console.text(), marks);
 }
 
@@ -147,7 +147,7 @@ TEST_P(sp_endings, a_failed_packet_ends_the_transfer) {
     target.attach(fake);
     std::string path = make_file("image", counting_bytes(64 * 5));
     EXPECT_EQ(sp_send_file(path.c_str()), 0);
-    EXPECT_FALSE(image_transfer.complete);
+    EXPECT_FALSE(loader::state.image_transfer.complete);
     EXPECT_EQ(target.packets.size(), c.packets);
     EXPECT_EQ(target.eots, c.eots);
 }
@@ -175,7 +175,7 @@ TEST_F(simple_packets, a_terminal_sees_the_packets_of_the_file_counted_every_64_
     burner target;
     target.attach(fake);
     std::string path = make_file("image", counting_bytes(40 * 64 + 1));
-    progress_decorated = true;
+    loader::state.progress_decorated = true;
     EXPECT_EQ(sp_send_file(path.c_str()), 0);
     std::string line_of_marks;
     for (int i = 0; i < 32; ++i)
@@ -186,7 +186,7 @@ TEST_F(simple_packets, a_terminal_sees_the_packets_of_the_file_counted_every_64_
 
 TEST_F(simple_packets, unopenable_image_sends_nothing) {
     EXPECT_EQ(sp_send_file("/nonexistent/image"), 1);
-    EXPECT_FALSE(image_transfer.complete);
+    EXPECT_FALSE(loader::state.image_transfer.complete);
     EXPECT_TRUE(fake.writes.empty());
     EXPECT_EQ(console.text(), "Error opening file /nonexistent/image: process aborted\n");
 }
@@ -198,7 +198,7 @@ TEST_F(simple_packets, read_error_sends_no_packet_of_unread_bytes_and_ends_with_
     std::FILE* image = open_failing_stream(source);
     EXPECT_EQ(sp_send_stream(image, "image.bin"), 0);
     std::fclose(image);
-    EXPECT_FALSE(image_transfer.complete);
+    EXPECT_FALSE(loader::state.image_transfer.complete);
     ASSERT_EQ(target.packets.size(), 1u);
     EXPECT_EQ(target.data(), std::string(64, 'd'));
     EXPECT_EQ(target.eots, 1);

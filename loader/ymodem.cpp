@@ -9,8 +9,6 @@
 
 #include <cstring>
 
-uint8_t sequence_number = 0;
-
 namespace {
 
 constexpr int frame_attempts = 5;
@@ -28,7 +26,7 @@ void number_frame(ymodem_frame& frame, uint8_t number) {
 
 bool write_frame(const ymodem_frame& frame) {
     size_t written = 0;
-    if (!port->write(frame.data(), frame.size(), written)) {
+    if (!loader::state.port->write(frame.data(), frame.size(), written)) {
         console_print("send_frame: WriteFile Failed\n");
         return false;
     }
@@ -44,8 +42,8 @@ int send_data_blocks(ymodem_frame& frame, std::FILE* file, const char* name) {
     uint8_t* data = frame.data() + ymodem_data_offset;
     for (;;) {
         if (transfer_must_end()) return 0;
-        ++sequence_number;
-        number_frame(frame, sequence_number);
+        ++loader::state.sequence_number;
+        number_frame(frame, loader::state.sequence_number);
         size_t got = std::fread(data, 1, ymodem_block_size, file);
         // A short read with the error indicator set holds bytes that are not
         // the file's end: never send it as the last block.
@@ -104,10 +102,10 @@ int ymodem_send_stream(std::FILE* file, const char* name, uint32_t address) {
     }
     build_header_block(frame, name, size);
     send_command("yload %x:0\n\r", address);
-    port->sleep(yload_pause_ms);
+    loader::state.port->sleep(yload_pause_ms);
     drain_input(nullptr, 0);
 
-    sequence_number = 0;
+    loader::state.sequence_number = 0;
     int result = 0;
     if (!transfer_must_end() && send_frame(frame)) result = send_data_blocks(frame, file, name);
 
@@ -133,7 +131,7 @@ int send_frame(ymodem_frame& frame) {
     bool read_failed = false;
     for (int attempt = 1; attempt <= frame_attempts; ++attempt) {
         if (!write_frame(frame)) continue;
-        port->sleep(frame_reply_pause_ms);
+        loader::state.port->sleep(frame_reply_pause_ms);
         for (int reads = 0; reads < frame_reply_reads; ++reads) {
             uint8_t byte;
             read_result result = read_byte(byte);
@@ -144,7 +142,7 @@ int send_frame(ymodem_frame& frame) {
             if (result != read_result::byte) {
                 // No further attempt, but an ACK in the remaining reads counts.
                 console_print("send_frame:: ReadFile Failed error = %ld\n",
-                              static_cast<long>(port->last_error()));
+                              static_cast<long>(loader::state.port->last_error()));
                 read_failed = true;
                 continue;
             }
@@ -169,7 +167,7 @@ void send_eot() {
     bool taken = false;
     for (int attempt = 1; attempt <= eot_attempts && !taken; ++attempt) {
         size_t written = 0;
-        port->write(&byte_eot, 1, written);
+        loader::state.port->write(&byte_eot, 1, written);
         for (int reads = 0; reads < eot_reply_reads; ++reads) {
             uint8_t byte;
             if (read_byte(byte) != read_result::byte) continue;

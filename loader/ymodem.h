@@ -16,9 +16,6 @@ using ymodem_frame = std::array<uint8_t, ymodem_frame_size>;
 constexpr uint8_t soh = 0x01;
 constexpr uint8_t sub = 0x1A; // fills the last data block
 
-// Block numbers here, serial numbers of the simple packets later.
-extern uint8_t sequence_number;
-
 // Sends the file to the monitor for loading at address:0. Returns 1 when the
 // whole file was taken, 0 otherwise (EOT and the null block still go out
 // once the header block has been tried).

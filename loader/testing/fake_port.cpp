@@ -1,6 +1,7 @@
 #include "loader/testing/fake_port.h"
 
 #include "loader/console.h"
+#include "loader/state.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -111,11 +112,15 @@ std::string console_capture::memory_stream::text() {
 }
 
 console_capture::console_capture() {
-    console_out = out_.stream;
-    console_report = report_.stream;
+    attach();
+}
+
+void console_capture::attach() {
+    loader::state.console_out = out_.stream;
+    loader::state.console_report = report_.stream;
 }
 
 console_capture::~console_capture() {
-    console_out = stdout;
-    console_report = stderr;
+    loader::state.console_out = stdout;
+    loader::state.console_report = stderr;
 }

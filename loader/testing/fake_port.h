@@ -90,6 +90,7 @@ class console_capture {
     ~console_capture();
     console_capture(const console_capture&) = delete;
     console_capture& operator=(const console_capture&) = delete;
+    void attach(); // the run's console streams are these (again, after a reset)
     std::string text() { return out_.text(); }
     std::string report() { return report_.text(); }
 

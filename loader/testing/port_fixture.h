@@ -1,10 +1,11 @@
-// Test fixture: the loader's `port` is a fresh fake port with the read
+// Test fixture: a fresh run (loader::state) on a fresh fake port with the read
 // time-outs configure_port sets, and the console is collected (undecorated, as
-// through a pipe, unless the test sets progress_decorated).
+// through a pipe, unless the test sets loader::state.progress_decorated).
 #pragma once
 
 #include "loader/progress.h"
 #include "loader/serial_io.h"
+#include "loader/state.h"
 #include "loader/testing/fake_port.h"
 
 #include <cstdlib>
@@ -20,18 +21,19 @@ struct port_fixture : ::testing::Test {
 
     port_fixture() { fresh_port(); }
     ~port_fixture() override {
-        port = nullptr;
-        progress_decorated = false;
+        loader::reset();
         if (!scratch.empty()) std::filesystem::remove_all(scratch);
     }
 
-    // The port as configure_port leaves it, with nothing written or scheduled
-    // yet: at the start and for each further run within one test.
+    // A fresh run on the port as configure_port leaves it, with nothing
+    // written or scheduled yet: at the start and for each further run within
+    // one test.
     void fresh_port() {
         fake = fake_port{};
         fake.timeouts = {10, 10, 0, 0, 0};
-        port = &fake;
-        line_trouble = line_state::good;
+        loader::reset();
+        loader::state.port = &fake;
+        console.attach();
     }
 
     // A file of these bytes in a scratch directory of this test; its path.
