@@ -1,9 +1,11 @@
 // biosedit [source-image]: the firmware image editor on the terminal. The one
 // argument is the image, except the exact words --help and --version (a file
 // of that name is opened as ./--help).
+#include "editor/changes.h"
 #include "editor/editor.h"
 #include "kit/kit.h"
 #include "modules/module_actions.h"
+#include "modules/module_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,15 @@ constexpr const char* help_text =
     "Exit status: 0 normal exit, the error number shown (25 for error 0), 26 the\n"
     "terminal refused, 128 + N ended by signal N. See biosedit(1).\n";
 
+// A module action that returned has placed its module: its header in the
+// working copy gives the sizes the changes window shows.
+void note_module(const module_area& area, const char* name) {
+    uint8_t raw[module_header_size];
+    if (!work_file || !read_module_header(work_file, area.offset, raw)) return;
+    module_header_fields header = decode_module_header(raw);
+    note_module_replaced({name, header.expanded_size, header.compressed_size});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,8 +46,14 @@ int main(int argc, char** argv) {
     kit::start_terminal();
     // The logo and video actions write into the working copy and end through
     // the editor's fatal exit, as every error of the editor does.
-    logo_menu_action = add_new_logo;
-    video_menu_action = add_new_video;
+    logo_menu_action = [] {
+        add_new_logo();
+        note_module(logo_area, "Logo");
+    };
+    video_menu_action = [] {
+        add_new_video();
+        note_module(video_area, "Video");
+    };
     module_fatal = fatal_exit;
     module_work_file = &work_file;
     run_editor(argc, argv);

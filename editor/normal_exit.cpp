@@ -1,9 +1,11 @@
 // The orderly end of the editor: the working copy closed and deleted, the
 // screen and cursor as they were before the start, status 0.
 #include "editor/editor.h"
+#include "editor/recovery.h"
 #include "kit/kit.h"
 
 void normal_exit() {
+    end_recovery(); // saved, or left without saving as the user chose
     // Alt+X can be confirmed in the start-up picker, before this run made a
     // working copy; a "QN____QN.BAK" on disk then belongs to an earlier run.
     if (work_file) {

@@ -1,6 +1,7 @@
 // Start-up in its order, then the main menu for ever: every way out of the
 // program is one of its exits.
 #include "editor/editor.h"
+#include "editor/recovery.h"
 #include "kit/kit.h"
 #include "settings/form.h"
 
@@ -75,6 +76,7 @@ void run_editor(int argc, char** argv) {
     draw_frame();
     std::string source = argc == 2 ? argv[1] : pick_source();
     make_working_copy(source.c_str());
+    start_recovery(source);
     kit::open_window(4, 28, 16, 51, kit::border_double, frame_attr, frame_attr);
     kit::shadow_window();
     kit::window_handle menu_frame = kit::active_window();

@@ -39,6 +39,7 @@ void start_headless() {
     to_type.clear();
     reset_windows();
     reset_hot_keys();
+    clear_ending_file();
     clear_screen(0x07);
     hw_cursor = {};
 }

@@ -6,9 +6,15 @@ namespace kit {
 using namespace detail;
 
 static hot_key_list hot_keys;
+static void (*key_wait_hook)() = nullptr;
 
 void detail::reset_hot_keys() {
     hot_keys = {};
+    key_wait_hook = nullptr;
+}
+
+void set_key_wait_hook(void (*hook)()) {
+    key_wait_hook = hook;
 }
 
 hot_key_list replace_hot_keys(hot_key_list list) {
@@ -35,6 +41,7 @@ static void run_hot_key(const hot_key& hot) {
 
 uint16_t read_key(key_help help) {
     for (;;) {
+        if (key_wait_hook) key_wait_hook();
         current.show();
         uint16_t key_word = current.read_key();
         if (const hot_key* hot = bound(key_word)) {

@@ -16,7 +16,8 @@
 // Files: screen.cpp (cells, cursor), windows.cpp (stack), text_output.cpp,
 // keys.cpp (reader, hot keys), key_help.cpp (F1), input.cpp (line input, one-key choice),
 // menu.cpp, picker.cpp, printer.cpp, dos_files.cpp + dos_names.cpp + host_files.cpp,
-// headless.cpp, terminal.cpp (the only user of curses) with key_parser.cpp,
+// ending_file.cpp + ending_file_posix.cpp, headless.cpp, terminal.cpp (the
+// only user of curses) with key_parser.cpp,
 // scan_codes.cpp and cp437.cpp; demo/kit_demo.cpp drives the terminal tests.
 #pragma once
 
@@ -306,5 +307,21 @@ std::string screen_text();        // 25 lines of 80 characters, '\n' after each
 std::string row_text(int row);
 // Ends the process after giving the terminal back (exit runs atexit handlers).
 [[noreturn]] void end_process(int status);
+
+// A file the process leaves behind if it ends before the program clears it:
+// on exit (end_process included) and on an ending signal (SIGHUP, SIGTERM,
+// SIGINT, SIGQUIT), `bytes` are written to `path` + "~", which is then
+// renamed over `path`, and one line goes to standard error: `notice` once
+// the file is in place, `failure_notice` when it could not be. Each call
+// replaces the file prepared before; the writing only copies what is
+// prepared here, as a signal handler may. After the atexit handlers
+// registered later than the first call, so its line is the last one.
+void set_ending_file(const std::string& path, const std::string& bytes, const std::string& notice,
+                     const std::string& failure_notice);
+// Nothing is left behind any more.
+void clear_ending_file();
+// Runs before every key wait of read_key (nullptr: nothing): the moment to
+// prepare what an ending signal will write, as every change comes from a key.
+void set_key_wait_hook(void (*hook)());
 
 } // namespace kit

@@ -6,6 +6,7 @@
 #include "kit/kit.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kit::detail {
@@ -57,10 +58,20 @@ struct backend {
 };
 extern backend current;
 void use_headless_backend();
+// No hot keys and no key-wait hook.
 void reset_hot_keys();
 // The key help window of a screen over whatever is shown, with the hot keys
 // of `hot` that have a text; closed by the next key, which it takes. The
 // cells, the cursor and the active window are as before afterwards.
 void show_key_help(key_help screen, hot_key_list hot);
+
+// The ending file as set_ending_file prepared it (an empty path: none).
+struct ending_file {
+    std::string path, temp_path, bytes, notice, failure_notice;
+};
+const ending_file& prepared_ending_file();
+// Puts the prepared file in place and writes its notice; nothing when none is
+// prepared. Safe in a signal handler: it only writes what is prepared.
+void write_ending_file();
 
 } // namespace kit::detail

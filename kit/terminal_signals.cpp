@@ -3,6 +3,7 @@
 // sequence. Everything a handler touches is set up before it is installed and
 // is changed outside handlers only in ways a handler cannot see half done.
 #include "kit/terminal_signals.h"
+#include "kit/state.h"
 
 #include <cerrno>
 #include <csignal>
@@ -67,6 +68,7 @@ static void wake() {
 
 static void end_on_signal(int sig) {
     give_back_from_handler();
+    write_ending_file();
     _exit(128 + sig);
 }
 

@@ -1,6 +1,7 @@
 // Terminal modes and signals of the terminal back end. The handlers do only
 // what a signal handler may do: put the saved modes back, write bytes
-// prepared beforehand, and end or stop the process.
+// prepared beforehand (the give-back bytes, the ending file), and end or stop
+// the process.
 #pragma once
 
 #include <string>
@@ -20,8 +21,9 @@ void restore_shell_modes();
 // terminal's own screen back), written by the handlers; prepared outside any
 // handler, and replaced whenever they change (the bottom row moves with the size).
 void set_give_back_bytes(const std::string& bytes);
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back and end the
-// process with status 128 + the signal's number. SIGTSTP gives it back and
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back, write the
+// ending file (kit::set_ending_file) and end the process with status 128 +
+// the signal's number. SIGTSTP gives it back and
 // stops the process; once continued, the program's modes are set again and
 // resumed() reports it. SIGWINCH is reported by resized(). Both also make
 // wake_fd() readable, so a wait on it cannot miss them.

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The recovery file of biosedit in a tmux pane: after edits on three pages,
+# an end without saving (error 13 by Esc, Esc at "Add New Logo"; the module
+# builder's own exit; the pane killed, SIGHUP; SIGTERM) leaves QN____QN.CHG
+# holding those settings, the last line on standard error names it, and
+# `bioscfg apply` of it on the source gives the image the editor saves after
+# the same edits, byte for byte. A normal exit ("Quit without saving?" Yes,
+# or a save) leaves none and removes one an earlier run left.
+# usage: editor_recovery.sh BIOSEDIT MAKE_SAMPLE_IMAGE BIOSCFG
+BIOSEDIT=$1 MAKE_SAMPLE=$2 BIOSCFG=$3
+export LC_ALL=C.UTF-8
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+notice="biosedit: the settings changed and not saved are in QN____QN.CHG; to get them back: bioscfg apply sample.img OUT QN____QN.CHG"
+
+# Main's "Summary screen:" to Disabled, Advanced's "USB Host Controller:" to
+# Disabled, the first memory window's size to 1Fh; back in the main menu.
+edit_three_pages() {
+    wait_for "Edit Defaults"
+    keys Enter
+    wait_for "Memory Windows"
+    keys M Enter Enter Enter Enter Enter Enter Enter Enter Enter Home Escape
+    keys A Home Escape
+    keys e 1 f Enter Escape Escape
+    wait_for "Edit Defaults"
+}
+
+# save_as NAME: "Save and Exit" from the main menu; a normal exit, with the
+# line naming the file written below the screen given back.
+save_as() {
+    keys x
+    wait_question "Save and Exit?"
+    keys y
+    wait_for "Output filename:"
+    typed "$1"
+    keys Enter
+    expect_status 0
+    expect_working_copy gone
+    expect_source_unchanged
+    expect_screen_given_back 2
+}
+
+# The image the editor saves after those edits, for the comparisons below.
+start saved sample.img
+edit_three_pages
+save_as saved.img
+saved="$dir/saved.img"
+
+# expect_recovered: QN____QN.CHG holds the three settings and nothing else,
+# stderr (in ../NAME.err) ends with the notice, and bioscfg apply of the file
+# gives the saved image.
+expect_recovered() {
+    local chg="$dir/QN____QN.CHG"
+    poll test -s "$chg" || { fail "no QN____QN.CHG"; return 0; }
+    [ "$(grep -v '^#' "$chg")" = "summary_screen = Disabled
+usb_host = Disabled
+mem_window.0.size = 1Fh" ] || fail "QN____QN.CHG holds: $(cat "$chg")"
+    grep -qx "# Settings changed in sample.img by biosedit and not saved." "$chg" ||
+        fail "no comment names the source"
+    [ ! -e "$dir/QN____QN.CHG~" ] || fail "the temporary file was left"
+    poll grep -qF "$notice" "$scratch/$scenario.err" || true
+    [ "$(tail -n 1 "$scratch/$scenario.err")" = "$notice" ] ||
+        fail "the last line on stderr is: $(tail -n 1 "$scratch/$scenario.err")"
+    (cd "$dir" && "$BIOSCFG" apply sample.img recovered.img QN____QN.CHG) ||
+        fail "bioscfg apply refused QN____QN.CHG"
+    cmp -s "$dir/recovered.img" "$saved" || fail "the recovered image differs from the saved one"
+    expect_source_unchanged
+}
+
+# The pid of biosedit in the pane (the child of the pane's shell).
+biosedit_pid() { pgrep -P "$(tm display -p -t "$pane" '#{pane_pid}')" -x biosedit; }
+
+for ending in error13 builder_exit sighup sigterm; do
+    launch_redirect="2>../$ending.err"
+    start "$ending" sample.img
+    edit_three_pages
+    case $ending in
+    error13)
+        keys l
+        wait_for "Logo filename:"
+        keys Escape
+        wait_for "*.BMP"
+        keys Escape
+        wait_for "ERROR 13"
+        keys z
+        expect_status 13
+        ;;
+    builder_exit) # a file of 27 bytes: a module header and no data
+        head -c 27 /dev/zero >"$dir/HEADER.BMP"
+        add_module l HEADER.BMP
+        expect_status 255
+        ;;
+    sighup) tm kill-pane -t "$pane" ;;
+    sigterm)
+        kill -TERM "$(biosedit_pid)"
+        expect_status 143
+        ;;
+    esac
+    expect_recovered
+done
+launch_redirect=""
+
+# Normal exits leave no recovery file, and take away one an earlier run left:
+# "Quit without saving?" answered Yes after edits, and a save.
+for ending in quit save; do
+    d=$(prepare "normal_$ending")
+    echo "summary_screen = Enabled" >"$d/QN____QN.CHG"
+    start "normal_$ending" sample.img
+    edit_three_pages
+    if [ $ending = quit ]; then
+        keys q
+        wait_question "Quit without saving?"
+        keys y
+        expect_normal_exit
+    else
+        save_as out.img
+    fi
+    [ ! -e "$dir/QN____QN.CHG" ] || fail "QN____QN.CHG after a normal exit ($ending)"
+done
+
+finish
