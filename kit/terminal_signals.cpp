@@ -145,6 +145,14 @@ void catch_signals() {
     install(SIGWINCH, note_resize);
 }
 
+void hold_ending_signals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int s : ending_signals)
+        sigaddset(&ending, s);
+    sigprocmask(SIG_BLOCK, &ending, nullptr);
+}
+
 static bool take(volatile sig_atomic_t& flag) {
     if (!flag) return false;
     flag = 0;

@@ -28,6 +28,11 @@ void set_give_back_bytes(const std::string& bytes);
 // resumed() reports it. SIGWINCH is reported by resized(). Both also make
 // wake_fd() readable, so a wait on it cannot miss them.
 void catch_signals();
+// The process has begun to end with a status of its own choosing: from here
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT wait (and go with the process), so that
+// a Ctrl+C typed once the terminal is given back cannot turn a finished exit
+// into status 130.
+void hold_ending_signals();
 // True once after each stop and continue: the screen must be drawn anew.
 bool resumed();
 // True once after each change of the terminal's size.

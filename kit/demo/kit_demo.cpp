@@ -1,8 +1,11 @@
 // A small program of the kit for the terminal tests: draws windows in several
 // attributes and border styles, then shows the key words it reads.
-//   q ends through end_process(0), e calls exit(3) directly.
+//   q ends through end_process(0), e calls exit(3) directly, s ends as q
+//   does and is sent SIGINT once the terminal is given back (as a Ctrl+C
+//   typed just then would be).
 #include "kit/kit.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,7 +36,13 @@ static void draw_samples() {
     kit::put_plain("blocks: \xB0\xB1\xB2\xDB\xDC\xDF  lines: \xC4\xCD\xB3\xBA\xC5\xCE");
 }
 
+static bool signal_at_exit = false;
+
 int main() {
+    // Registered before the kit's own handler, so it runs after that one.
+    std::atexit([] {
+        if (signal_at_exit) raise(SIGINT);
+    });
     kit::start_terminal();
     draw_samples();
     std::string keys;
@@ -49,5 +58,9 @@ int main() {
         keys += word;
         if (kit::key_char(key_word) == 'q') kit::end_process(0);
         if (kit::key_char(key_word) == 'e') std::exit(3);
+        if (kit::key_char(key_word) == 's') {
+            signal_at_exit = true;
+            kit::end_process(0);
+        }
     }
 }

@@ -131,15 +131,16 @@ check_keys() {
 }
 
 # After each way of ending, the shell's screen is back and the terminal is in
-# canonical mode with echo: the next typed command shows as typed.
+# canonical mode with echo: the next typed command shows as typed. A SIGINT
+# once the terminal is given back (s) leaves the status of the exit begun.
 check_restore() {
     start_pane 80 25
-    for way in q:0 e:3 TERM:143 HUP:129 INT:130 QUIT:131 'C-\:131'; do
+    for way in q:0 e:3 s:0 TERM:143 HUP:129 INT:130 QUIT:131 'C-\:131'; do
         how=${way%%:*} status=${way##*:}
         command_line clear
         run_demo LANG=C.UTF-8
         case $how in
-        q | e | C-*) keys "$how" ;; # C-\ is Ctrl-\ typed: SIGQUIT from the terminal
+        q | e | s | C-*) keys "$how" ;; # C-\ is Ctrl-\ typed: SIGQUIT from the terminal
         *) kill -"$how" "$(screen | grep -o 'pid [0-9]*' | cut -d' ' -f2)" ;;
         esac
         wait_for "rc=$status"
