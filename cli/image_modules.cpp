@@ -4,10 +4,9 @@
 #include "cli/image_settings.h"
 #include "cli/state.h"
 #include "kit/kit.h"
+#include "modules/decoder.h"
 #include "modules/module_file.h"
 #include "settings/image.h"
-
-#include <lhasa.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -67,42 +66,6 @@ area_contents read_area(FILE* image, const module_area& area) {
                     ? video_present(c.header)
                     : c.header.header_length == module_header_size && c.header.module_type == 5;
     return c;
-}
-
-struct lh5_input {
-    const bytes* data;
-    size_t at;
-};
-
-size_t read_lh5(void* buffer, size_t length, void* user) {
-    auto* in = static_cast<lh5_input*>(user);
-    size_t n = std::min(length, in->data->size() - in->at);
-    std::memcpy(buffer, in->data->data() + in->at, n);
-    in->at += n;
-    return n;
-}
-
-// Module data: the expanded size (4 bytes), the -lh5- stream, a zero byte.
-// The stream decoded to exactly that size, or false.
-bool decode_data(const bytes& data, bytes& expanded) {
-    expanded.clear();
-    if (data.empty()) return true; // an empty input's module: a header and no data
-    if (data.size() < 5) return false;
-    const uint32_t size = get_le32(data.data());
-    const bytes stream(data.begin() + 4, data.end() - 1);
-    lh5_input in{&stream, 0};
-    static char method[] = "-lh5-";
-    LHADecoder* decoder = lha_decoder_new(lha_decoder_for_name(method), read_lh5, &in, size);
-    if (!decoder) return false;
-    expanded.resize(size);
-    size_t done = 0;
-    while (done < size) {
-        size_t n = lha_decoder_read(decoder, expanded.data() + done, size - done);
-        if (n == 0) break;
-        done += n;
-    }
-    lha_decoder_free(decoder);
-    return done == size;
 }
 
 std::string printer_file() {
@@ -179,8 +142,10 @@ void extract_module(const std::string& image, const module_area& area, const std
         fail(status_module, image + ": the " + name + " module's " + std::to_string(data.size()) +
                                 " bytes of data run past its end");
     bytes expanded;
-    if (!decode_data(data, expanded))
-        fail(status_module, image + ": the " + name + " module's data does not decode (-lh5-)");
+    const data_check check = decode_module_data(data.data(), data.size(), expanded);
+    if (!check.exact())
+        fail(status_module, image + ": the " + name + " module's data is not exact -lh5- (" +
+                                describe(check) + "); nothing written");
 
     output_target target;
     switch (check_output_name(out.c_str(), file.stream, target)) {

@@ -15,9 +15,9 @@ const module_area* area_named(const std::string& name);
 // module is there, where, and its header's fields.
 void print_modules(std::ostream& out, const std::string& image);
 
-// Writes `out`: the data of the area's module decoded (liblhasa's -lh5-
-// decoder), through a temporary file renamed into place. Fails with
-// status_module when no module is there or its data does not decode whole.
+// Writes `out`: the data of the area's module decoded (modules/decoder.h),
+// through a temporary file renamed into place. Fails with status_module, and
+// writes nothing, when no module is there or its data is not exact.
 void extract_module(const std::string& image, const module_area& area, const std::string& out);
 
 // Writes `out`: `image` with the module built from `file` placed in the area,

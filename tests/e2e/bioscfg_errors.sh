@@ -25,6 +25,8 @@ head -c 49152 /dev/urandom > big.bin          # its module data is larger than 4
 head -c 27 src.rom > header27.bin            # a module header and no data
 cp small.bin toolongname.bin                 # a name part of more than 8 characters
 "$BIOSCFG" logo src.rom with-logo.rom small.bin
+cp src.rom corrupt.rom # the logo's code-length table claims 31 entries of 19
+printf '\xff' | dd of=corrupt.rom bs=1 seek=$((27 + 6)) conv=notrunc status=none
 export BIOSEDIT_PRN=$scratch/printer.txt
 for f in *; do [ -f "$f" ] && cp "$f" "$f.orig"; done
 
@@ -93,9 +95,10 @@ expect 5 'new*.rom: cannot write' set src.rom 'new*.rom' numlock=On
     expect 5 'old-out.rom: cannot write: File too large' set src.rom old-out.rom numlock=On
     exit $((failures > 0))
 ) || fail "a full disk was not met as it should be"
-# modules: none there, one that does not decode, the editor's placement errors
+# modules: none there, one whose data is not exact, the editor's placement errors
 expect 6 'novideo.rom: no video module' extract video novideo.rom new.rom
-expect 6 "src.rom: the logo module's data does not decode (-lh5-)" extract logo src.rom new.rom
+expect 6 "corrupt.rom: the logo module's data is not exact -lh5- (byte 6, block 1: the code-length table is larger than its alphabet); nothing written" \
+    extract logo corrupt.rom new.rom
 expect 6 'video: the image holds no video firmware to replace' video novideo.rom new.rom small.bin
 expect 6 'logo: missing.bin: cannot be opened for update (error 13)' logo src.rom new.rom missing.bin
 expect 6 'video: missing.bin: cannot be opened for update (error 19)' video src.rom old-out.rom missing.bin
