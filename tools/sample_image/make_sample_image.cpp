@@ -2,9 +2,10 @@
 //
 // Writes a synthetic firmware image for trying and testing biosedit; no byte
 // of it comes from a real firmware. Layout:
-//   0x00000  a logo module: 27-byte module header, then filler data
+//   0x00000  a logo module as the module builder makes one: a synthetic
+//            picture compressed by the project's compressor
 //   0x0B000  a video module: header beginning 00 00 FC FF (absent with
-//            --no-video), then filler data
+//            --no-video), then synthetic video firmware compressed likewise
 //   0x3C010  the settings block (default offset): "BCPOEM", plausible setup
 //            defaults in canonical codes, and a checksum byte that makes the
 //            block's 8-bit sum 0
@@ -21,13 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "modules/compressor.h"
+
 namespace {
 
 constexpr uint32_t default_size = 0x40000; // 256 KB
 constexpr uint32_t default_block_offset = 0x3C010;
 constexpr uint32_t video_offset = 0xB000;
 constexpr int header_size = 27, block_size = 73;
-constexpr uint32_t logo_data_size = 0x2400, video_data_size = 0x5000;
+constexpr uint32_t logo_picture_size = 0x5A36, video_firmware_size = 0x8000;
 constexpr uint32_t video_rom_footprint = 0x6C00; // differs from the data size on purpose
 
 void put_le16(uint8_t* p, uint16_t v) {
@@ -63,6 +66,60 @@ void put_filler(uint8_t* p, uint32_t n, uint32_t seed) {
         uint8_t b = (seed >> 16) & 0xFF;
         p[i] = b == 'B' ? 'b' : b;
     }
+}
+
+// A picture of colour bands with a little noise from `seed`: compresses as a
+// real logo does.
+std::vector<uint8_t> sample_picture(uint32_t seed) {
+    std::vector<uint8_t> p(logo_picture_size);
+    put_filler(p.data(), logo_picture_size, seed);
+    for (uint32_t i = 0; i < logo_picture_size; ++i)
+        p[i] = p[i] % 7 ? static_cast<uint8_t>(i / 640 * 9) : p[i];
+    return p;
+}
+
+// Video firmware: 55 AA, its size in 512-byte units, then short instruction
+// patterns with operands from `seed`.
+std::vector<uint8_t> sample_firmware(uint32_t seed) {
+    std::vector<uint8_t> f(video_firmware_size);
+    put_filler(f.data(), video_firmware_size, seed);
+    for (uint32_t i = 3; i < video_firmware_size; ++i)
+        if (i % 8 < 5) f[i] = "\xB8\x00\x4F\xCD\x10"[i % 8];
+    f[0] = 0x55;
+    f[1] = 0xAA;
+    f[2] = static_cast<uint8_t>(video_firmware_size / 512);
+    return f;
+}
+
+// `data` through the module compressor: its module data.
+std::vector<uint8_t> module_data(const std::vector<uint8_t>& data) {
+    FILE* in = std::tmpfile();
+    FILE* out = std::tmpfile();
+    std::vector<uint8_t> result;
+    if (!in || !out || std::fwrite(data.data(), 1, data.size(), in) != data.size()) {
+        std::perror("make_sample_image: a temporary file");
+        std::exit(1);
+    }
+    CompressModuleData(in, false, out);
+    result.resize(static_cast<size_t>(std::ftell(out)));
+    std::rewind(out);
+    if (std::fread(result.data(), 1, result.size(), out) != result.size()) {
+        std::perror("make_sample_image: a temporary file");
+        std::exit(1);
+    }
+    std::fclose(in);
+    std::fclose(out);
+    return result;
+}
+
+// A module at `at`: its header, then the module data of `data`.
+void put_module(uint8_t* at, uint16_t second_word, const std::vector<uint8_t>& data,
+                bool footprint_is_size) {
+    const std::vector<uint8_t> compressed = module_data(data);
+    const auto size = static_cast<uint32_t>(compressed.size());
+    put_module_header(at, second_word, static_cast<uint32_t>(data.size()), size,
+                      footprint_is_size ? size : video_rom_footprint);
+    std::memcpy(at + header_size, compressed.data(), size);
 }
 
 // Setup defaults of an ordinary board, every coded field in its canonical
@@ -147,13 +204,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<uint8_t> image(size, 0xFF);
-    put_module_header(image.data(), 0, 0x5A36, logo_data_size, logo_data_size);
-    put_filler(image.data() + header_size, logo_data_size, 1 + 4 * seed);
-    if (video) {
-        put_module_header(image.data() + video_offset, 0xFFFC, 0x8000, video_data_size,
-                          video_rom_footprint);
-        put_filler(image.data() + video_offset + header_size, video_data_size, 2 + 4 * seed);
-    }
+    put_module(image.data(), 0, sample_picture(1 + 4 * seed), true);
+    if (video)
+        put_module(image.data() + video_offset, 0xFFFC, sample_firmware(2 + 4 * seed), false);
     put_filler(image.data() + 0x10000, 0x20000, 3 + 4 * seed); // the firmware's own code
     put_settings_block(image.data() + block_offset, seed);
 
