@@ -9,7 +9,7 @@
 
 # folder_library(NAME [DEPS ...]): the folder's library from its *.cpp files and,
 # when it has any *_test.cpp, one test executable NAME_tests seen by CTest, its
-# cases labelled unit. A parameterised case is named by its suite's name
+# cases labelled unit, linked with tests/host (test_host.h). A parameterised case is named by its suite's name
 # generator (INSTANTIATE_TEST_SUITE_P's fourth argument), as in
 # cases/block_search.finds_the_first_signature_or_fails_with_its_error/at_the_search_start,
 # without the printed parameter value after it.
@@ -21,17 +21,27 @@
 # a folder the library does not depend on fails to build.
 #
 # Host files end in _posix.cpp or _win32.cpp and are built only for their
-# host (their tests in _posix_test.cpp or _win32_test.cpp likewise); a Windows
-# build has no tests here (loader/ lists the ones it builds).
+# host (their tests in _posix_test.cpp or _win32_test.cpp likewise). A Windows
+# build with WINDOWS_TESTS builds NAME_tests.exe for Wine (bin/, beside the
+# programs), not seen by CTest, without the LINUX_TESTS (tests of a peer that
+# only Linux has); OWN_WINDOWS_TESTS leaves that to the folder (its tests are
+# Linux programs, and it names any Windows ones itself).
 function(folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_WINDOWS_TESTS" "" "DEPS;LINUX_TESTS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   list(REMOVE_ITEM sources ${tests})
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
-    set(tests "")
+    list(FILTER tests EXCLUDE REGEX "_posix_test\\.cpp$")
+    if(ARG_LINUX_TESTS)
+      list(TRANSFORM ARG_LINUX_TESTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+      list(REMOVE_ITEM tests ${ARG_LINUX_TESTS})
+    endif()
+    if(NOT WINDOWS_TESTS OR ARG_OWN_WINDOWS_TESTS)
+      set(tests "")
+    endif()
   else()
     list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
     list(FILTER tests EXCLUDE REGEX "_win32_test\\.cpp$")
@@ -44,14 +54,32 @@ function(folder_library name)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  if(tests AND BUILD_TESTING)
+  if(tests AND WIN32)
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name}_tests PRIVATE ${name} test_host GTest::gtest_main GTest::gmock)
+  elseif(tests AND BUILD_TESTING)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE ${name} test_host GTest::gtest_main GTest::gmock)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          PROPERTIES LABELS unit TIMEOUT 60
                                     ENVIRONMENT "BIOSEDIT_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
+endfunction()
+
+# uses_sample_images(TARGET): TARGET's tests make images by running
+# make_sample_image (SAMPLE_IMAGE_TOOL); on Windows the one found on PATH,
+# as the Wine runs put the Windows build's bin/ there. Nothing without TARGET.
+function(uses_sample_images target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  if(WIN32)
+    target_compile_definitions(${target} PRIVATE SAMPLE_IMAGE_TOOL="make_sample_image")
+  else()
+    target_compile_definitions(${target} PRIVATE SAMPLE_IMAGE_TOOL="$<TARGET_FILE:make_sample_image>")
+  endif()
+  add_dependencies(${target} make_sample_image)
 endfunction()
 
 # labelled_test(LABEL NAME [TIMEOUT SECONDS] COMMAND ...): NAME running COMMAND,

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
 namespace kit {
@@ -24,14 +23,6 @@ static bool has_wildcard(const std::string& path) {
            std::string::npos;
 }
 
-// A file whose write permission bits are all clear is read-only for
-// everybody, root included, as the DOS read-only attribute is.
-static bool read_only(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
 FILE* dos_fopen(const char* name, const char* mode) {
     std::string path = resolve_case(slashes(name));
     if (writes(mode) && read_only(path)) {
@@ -42,7 +33,7 @@ FILE* dos_fopen(const char* name, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
-    FILE* stream = std::fopen(path.c_str(), mode);
+    FILE* stream = open_file(path, mode);
     if (stream) open_streams.push_back(stream);
     return stream;
 }

@@ -1,11 +1,9 @@
+// The DOS name rules both hosts share: '\' as a separator, wildcard matching.
 #include "kit/dos_names.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
 
 namespace kit::detail {
 
@@ -13,45 +11,6 @@ std::string slashes(const char* name) {
     std::string path = name;
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
-}
-
-static bool exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-// The one entry of dir named `name` ignoring case, or name itself.
-static std::string case_match(const std::string& dir, const std::string& name) {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return name;
-    std::string found;
-    int count = 0;
-    while (dirent* entry = readdir(d))
-        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-            found = entry->d_name;
-            ++count;
-        }
-    closedir(d);
-    return count == 1 ? found : name;
-}
-
-std::string resolve_case(const std::string& path) {
-    if (path.empty() || exists(path)) return path;
-    std::string done = path[0] == '/' ? "/" : "";
-    size_t start = done.size();
-    while (start < path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(start, end - start);
-        if (!part.empty()) {
-            std::string dir = done.empty() || done == "/" ? done : done.substr(0, done.size() - 1);
-            if (part != "." && part != ".." && !exists(done + part)) part = case_match(dir, part);
-            done += part;
-        }
-        if (end < path.size()) done += '/';
-        start = end + 1;
-    }
-    return done;
 }
 
 static bool glob(const char* p, const char* s) {

@@ -13,6 +13,11 @@ std::string slashes(const char* name);
 // one entry of its directory matching it ignoring case (kept when none or
 // several match).
 std::string resolve_case(const std::string& path);
+// fopen of a path in UTF-8, the encoding of the kit's names on both hosts.
+FILE* open_file(const std::string& path, const char* mode);
+// Whether path is a regular file nobody may write, as the DOS read-only
+// attribute makes it.
+bool read_only(const std::string& path);
 // Shell-style match of * and ? ignoring case; a trailing ".*" also matches a
 // name without a dot, as "*.*" matches every file.
 bool matches(const char* pattern, const char* name);

@@ -15,9 +15,9 @@
 //
 // Files: screen.cpp (cells, cursor), windows.cpp (stack), text_output.cpp,
 // keys.cpp (reader, hot keys), key_help.cpp (F1), input.cpp (line input, one-key choice),
-// menu.cpp, picker.cpp, printer.cpp, dos_files.cpp + dos_names.cpp + host_files.cpp,
-// ending_file.cpp + ending_file_posix.cpp, headless.cpp, terminal.cpp (the
-// only user of curses) with key_parser.cpp,
+// menu.cpp, picker.cpp, printer.cpp, dos_files.cpp + dos_names.cpp + host_files_posix.cpp
+// (host_files_win32.cpp on Windows), ending_file.cpp + ending_file_posix.cpp,
+// headless.cpp, terminal_posix.cpp (the only user of curses) with key_parser.cpp,
 // scan_codes.cpp and cp437.cpp; demo/kit_demo.cpp drives the terminal tests.
 #pragma once
 

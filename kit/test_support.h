@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "tests/host/test_host.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,17 +23,26 @@ inline std::string attrs(int row, int col, int count) {
     return text;
 }
 
-// A fresh directory under /tmp, current while the object lives; afterwards the
+// Removes a tree, read-only files too (Windows refuses to delete those).
+inline void remove_tree(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+}
+
+// A fresh scratch directory, current while the object lives; afterwards the
 // old current directory is back and the new one is gone with all it holds.
 class temp_cwd {
   public:
     explicit temp_cwd(const std::string& prefix)
-        : root(make(prefix)), back(std::filesystem::current_path()) {
+        : root(test_host::make_scratch_directory(prefix)), back(std::filesystem::current_path()) {
         std::filesystem::current_path(root);
     }
     ~temp_cwd() {
         std::filesystem::current_path(back);
-        std::filesystem::remove_all(root);
+        remove_tree(root);
     }
     temp_cwd(const temp_cwd&) = delete;
     temp_cwd& operator=(const temp_cwd&) = delete;
@@ -40,11 +50,6 @@ class temp_cwd {
     const std::filesystem::path root;
 
   private:
-    static std::filesystem::path make(const std::string& prefix) {
-        std::string name = "/tmp/" + prefix + "_XXXXXX";
-        if (!mkdtemp(name.data())) std::abort();
-        return name;
-    }
     const std::filesystem::path back;
 };
 

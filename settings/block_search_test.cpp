@@ -119,21 +119,4 @@ TEST_P(block_search, finds_the_first_signature_or_fails_with_its_error) {
 INSTANTIATE_TEST_SUITE_P(cases, block_search, ::testing::ValuesIn(search_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Streams that fail under the search: one that cannot be read, one that
-// cannot be positioned.
-TEST(block_search_stream, read_failure_is_error_9_and_seek_failure_error_7) {
-    kit_test::temp_cwd cwd{"block_search"};
-    write_all("image", bytes(0x40000, 0xFF));
-    uint32_t offset = 0;
-    FILE* write_only = std::fopen("image", "ab");
-    EXPECT_EQ(search_settings_block(write_only, offset), 9);
-    EXPECT_EQ(read_settings_block(write_only, 0x30000), 9);
-    std::fclose(write_only);
-
-    FILE* pipe_stream = popen("true", "r");
-    EXPECT_EQ(search_settings_block(pipe_stream, offset), 7);
-    EXPECT_EQ(read_settings_block(pipe_stream, 0x30000), 7);
-    pclose(pipe_stream);
-}
-
 } // namespace

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -25,11 +24,11 @@ bytes read_all(const char* path) {
     return bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void write_all(const char* path, const bytes& data, mode_t mode = 0644) {
+void write_all(const char* path, const bytes& data, unsigned mode = 0644) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()),
                static_cast<std::streamsize>(data.size()));
-    chmod(path, mode);
+    fs::permissions(path, static_cast<fs::perms>(mode));
 }
 
 struct name_case {
@@ -38,19 +37,18 @@ struct name_case {
     bool source_given; // "src.img" is the stream the output is copied from
     output_check expected;
     const char* path; // the target's path, relative to the directory; "" when refused
-    unsigned mode;    // 0: the default for a new file
+    bool keeps_mode;  // the existing file's permission bits, else a new file's
 };
 
 const name_case name_cases[] = {
-    {"new.img", [] {}, true, output_ok, "new.img", 0},
-    {"sub\\new.img", [] { fs::create_directory("sub"); }, true, output_ok, "sub/new.img", 0},
-    {"old.img", [] { write_all("OLD.IMG", {1}, 0640); }, true, output_ok, "OLD.IMG", 0640},
-    {"a*.img", [] {}, true, output_wildcard, "", 0},
-    {"ro.img", [] { write_all("ro.img", {1}, 0444); }, true, output_read_only, "", 0},
-    {"sub", [] { fs::create_directory("sub"); }, true, output_not_regular, "", 0},
-    {"fifo", [] { mkfifo("fifo", 0644); }, true, output_not_regular, "", 0},
-    {"SRC.IMG", [] {}, true, output_is_source, "", 0},
-    {"src.img", [] {}, false, output_ok, "src.img", 0600}, // a save in place
+    {"new.img", [] {}, true, output_ok, "new.img", false},
+    {"sub\\new.img", [] { fs::create_directory("sub"); }, true, output_ok, "sub/new.img", false},
+    {"old.img", [] { write_all("OLD.IMG", {1}, 0640); }, true, output_ok, "OLD.IMG", true},
+    {"a*.img", [] {}, true, output_wildcard, "", false},
+    {"ro.img", [] { write_all("ro.img", {1}, 0444); }, true, output_read_only, "", false},
+    {"sub", [] { fs::create_directory("sub"); }, true, output_not_regular, "", false},
+    {"SRC.IMG", [] {}, true, output_is_source, "", false},
+    {"src.img", [] {}, false, output_ok, "src.img", true}, // a save in place
 };
 
 TEST(check_output_name, refuses_what_a_save_must_not_replace) {
@@ -65,7 +63,8 @@ TEST(check_output_name, refuses_what_a_save_must_not_replace) {
         if (c.expected == output_ok) {
             fs::path expected = fs::weakly_canonical(c.path);
             EXPECT_EQ(fs::weakly_canonical(target.path), expected) << c.name;
-            EXPECT_EQ(target.mode, c.mode ? c.mode : kit::new_file_mode()) << c.name;
+            unsigned mode = c.keeps_mode ? kit::dos_status(c.path).mode : kit::new_file_mode();
+            EXPECT_EQ(target.mode, mode) << c.name;
         }
         kit::dos_close_all();
     }

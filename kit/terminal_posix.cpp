@@ -3,7 +3,7 @@
 // as Unicode or an ASCII stand-in) and reads bytes into key words through the
 // key parser. The terminal is given back on every way out: end_process, exit
 // (atexit), SIGINT, SIGTERM, SIGHUP and SIGQUIT, and for the time of a Ctrl+Z
-// stop (terminal_signals.cpp). Ctrl+C reaches the key reader as a key. A
+// stop (terminal_signals_posix.cpp). Ctrl+C reaches the key reader as a key. A
 // change of size redraws everything; while the terminal is smaller than the
 // PC screen, a one-line notice stands in for it and keys are dropped.
 #include "kit/cp437.h"

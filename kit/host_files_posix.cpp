@@ -1,8 +1,8 @@
-// The host side of the kit's file layer: file status, identity and real
-// paths, in-kernel copies, unique files, atomic replacement, locks and the
-// directory listings of the file picker. With dos_names.cpp (the case-blind
-// name lookup) the only file of the kit's file helpers and picker that calls
-// the system beyond C stdio.
+// The POSIX side of the kit's file layer: the case-blind name lookup, opens,
+// the read-only test, file status, identity and real paths, in-kernel copies,
+// unique files, atomic replacement, locks and the directory listings of the
+// file picker. The only file of the kit's file helpers and picker that calls
+// the system beyond C stdio (host_files_win32.cpp is its Windows twin).
 #include "kit/dos_names.h"
 #include "kit/kit.h"
 
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +33,58 @@ file_status status_of(const struct stat& st) {
 // Bytes per in-kernel call: few calls, and nothing held in the process.
 constexpr size_t kernel_copy_step = 1 << 20;
 
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The one entry of dir named `name` ignoring case, or name itself.
+std::string case_match(const std::string& dir, const std::string& name) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return name;
+    std::string found;
+    int count = 0;
+    while (dirent* entry = readdir(d))
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+            found = entry->d_name;
+            ++count;
+        }
+    closedir(d);
+    return count == 1 ? found : name;
+}
+
 } // namespace
+
+std::string detail::resolve_case(const std::string& path) {
+    if (path.empty() || exists(path)) return path;
+    std::string done = path[0] == '/' ? "/" : "";
+    size_t start = done.size();
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        if (!part.empty()) {
+            std::string dir = done.empty() || done == "/" ? done : done.substr(0, done.size() - 1);
+            if (part != "." && part != ".." && !exists(done + part)) part = case_match(dir, part);
+            done += part;
+        }
+        if (end < path.size()) done += '/';
+        start = end + 1;
+    }
+    return done;
+}
+
+FILE* detail::open_file(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
+// A file whose write permission bits are all clear is read-only for
+// everybody, root included, as the DOS read-only attribute is.
+bool detail::read_only(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
 
 bool detail::read_directory(const std::string& dir, std::vector<directory_entry>& entries) {
     DIR* d = opendir(dir.c_str());
