@@ -2,8 +2,8 @@
 // wants it, and handlers that restore the one and write a prepared reset
 // sequence. Everything a handler touches is set up before it is installed and
 // is changed outside handlers only in ways a handler cannot see half done.
-#include "kit/terminal_signals.h"
 #include "kit/state.h"
+#include "kit/terminal_signals.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,6 @@
-# Wine for the e2e scripts of the Windows programs, sourced after lib.sh:
+# shellcheck shell=bash
+# Wine for the e2e scripts of the Windows programs, sourced after lib.sh (its
+# $scratch holds the prefix):
 #   boot_wine        a fresh prefix in the scratch directory, booted once, with
 #                    one persistent wineserver for all the script's runs
 #                    (stopped at exit); then $wine runs a program in it.
@@ -17,6 +19,7 @@ boot_wine() {
         [ "${CI:-}" = true ] && exit 1
         exit 77
     fi
+    # shellcheck disable=SC2154 # scratch: set by lib.sh
     export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     at_exit '"$wineserver" -k 2> /dev/null; rm -rf "$WINEPREFIX"'
     "$wineserver" -p > "$scratch/wineserver.log" 2>&1
