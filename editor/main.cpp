@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         add_new_video();
         note_module(video_area, "Video");
     };
-    module_fatal = fatal_exit;
+    module_fatal = fatal_exit_on;
     module_work_file = &work_file;
     run_editor(argc, argv);
 }

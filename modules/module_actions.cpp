@@ -2,14 +2,16 @@
 // module with the wait window on screen.
 #include "modules/module_actions.h"
 #include "kit/kit.h"
+#include "modules/module_builder.h"
 #include "modules/module_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 namespace {
 
-[[noreturn]] void end_with_error(int error) {
+[[noreturn]] void end_with_error(int error, const char*, const char*) {
     kit::end_process(error);
 }
 
@@ -29,9 +31,24 @@ const action logo_action = {" 'Logo filename: ' FFFFFFFFFFFF", "*.BMP", logo_are
 const action video_action = {" 'Video filename: ' FFFFFFFFFFFF", "*.*", video_area,
                              place_video_module};
 
-[[noreturn]] void fail(int error) {
-    module_fatal(error);
-    end_with_error(error); // a hook that returned
+[[noreturn]] void fail(int error, const char* file = nullptr, const char* reason = "") {
+    module_fatal(error, file, reason);
+    end_with_error(error, file, reason); // a hook that returned
+}
+
+// Why an input did not open for update, errno as its open left it: a
+// read-only file puzzles without the mode the tools ask for.
+std::string why_not_opened(const char* input_name) {
+    int reason = errno;
+    std::string name;
+    if (ExpandReference(input_name, name) &&
+        kit::dos_status(name.c_str()).type == kit::file_special)
+        return "not a regular file"; // a FIFO or a device opens, and is refused after
+
+    std::string why = reason != 0 ? std::strerror(reason) : "cannot be opened";
+    if (reason == EACCES || reason == EPERM || reason == EROFS)
+        why += " (the file is opened for reading and writing)";
+    return why;
 }
 
 // The name typed at the prompt or, after Esc or an empty name, chosen in the
@@ -54,7 +71,7 @@ void ask_name(const action& what, char (&name)[name_size]) {
             kit::shadow_window();
         }};
     std::string chosen = kit::pick_file(picker);
-    if (chosen.empty()) fail(what.area.select_error);
+    if (chosen.empty()) fail(what.area.select_error, nullptr, "no file chosen in the file picker");
     // A path that does not fit the name buffer cannot be built from.
     if (chosen.size() >= sizeof name) {
         kit::printer_print("ERROR: Input filename longer than %d characters: %s\n", name_size - 1,
@@ -67,7 +84,8 @@ void ask_name(const action& what, char (&name)[name_size]) {
 void run(const action& what) {
     char name[name_size];
     ask_name(what, name);
-    if (!module_input_opens(name)) fail(what.area.select_error);
+    errno = 0;
+    if (!module_input_opens(name)) fail(what.area.select_error, name, why_not_opened(name).c_str());
     kit::window_handle wait =
         kit::open_window(5, 25, 11, 55, kit::border_single_v_double_h, window_attr, window_attr);
     if (!wait) fail(0);
@@ -81,7 +99,7 @@ void run(const action& what) {
 } // namespace
 
 FILE* const* module_work_file = nullptr;
-void (*module_fatal)(int error) = end_with_error;
+void (*module_fatal)(int error, const char* file, const char* reason) = end_with_error;
 
 void add_new_logo() {
     run(logo_action);

@@ -12,9 +12,10 @@
 
 // The editor's working copy, the stream the actions write into.
 extern FILE* const* module_work_file;
-// The editor's fatal exit; must not return. By default the process just ends
-// with the error number as its status.
-extern void (*module_fatal)(int error);
+// The editor's fatal exit, with the file concerned (nullptr: none) and the
+// reason to name on its line; must not return. By default the process just
+// ends with the error number as its status.
+extern void (*module_fatal)(int error, const char* file, const char* reason);
 
 void add_new_logo();
 void add_new_video();

@@ -15,7 +15,7 @@ class ModuleActions : public ScratchDirectory {
         write_bytes("image.bin", bytes(0x40000, 0xFF)); // no video header at 0xB000
         image = kit::dos_fopen("image.bin", "rb+");
         module_work_file = &image;
-        module_fatal = [](int error) { throw error; };
+        module_fatal = [](int error, const char*, const char*) { throw error; };
     }
     void TearDown() override {
         kit::dos_fclose(image);

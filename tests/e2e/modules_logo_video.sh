@@ -120,7 +120,8 @@ expect_line "biosedit: ERROR 23 BIOS must already have video present"
 expect_screen_given_back 3 # the error's line on row 2, after the fatal exit's newline
 
 # No file chosen (Esc at the prompt, then Esc in the picker), a missing file
-# and a read-only one: 13 for the logo, 19 for the video.
+# and a read-only one: 13 for the logo, 19 for the video, the line on
+# standard error naming the file and the reason.
 for action in l:Logo:BMP:13 v:Video:*:19; do
     IFS=: read -r key what pattern error <<<"$action"
     for way in picker missing read_only; do
@@ -143,6 +144,12 @@ for action in l:Logo:BMP:13 v:Video:*:19; do
         wait_for "ERROR $error"
         keys z
         expect_status "$error"
+        case $way in
+        picker) why="no file chosen in the file picker" ;;
+        missing) why="nosuch.bmp: No such file or directory" ;;
+        read_only) why="ro.bmp: Permission denied (the file is opened for reading and writing)" ;;
+        esac
+        expect_line "biosedit: ERROR $error $what File Select Error: $why"
         [ "$(cat "$d/ro.bmp")" = data ] || fail "ro.bmp changed"
         expect_working_copy present
     done
