@@ -19,6 +19,13 @@ constexpr rgb vga_palette[16] = {
 constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int light_grey = 7;
+constexpr int yellow = 0x0E; // brown, bright
+constexpr int ansi_black = 0, ansi_white = 7;
+
+// PC backgrounds dark text reads best on: green, cyan, brown, light grey.
+bool light_background(int pc_colour) {
+    return pc_colour == 2 || pc_colour == 3 || pc_colour == 6 || pc_colour == light_grey;
+}
 
 rgb palette_256(int index) {
     if (index >= 232) {
@@ -65,11 +72,16 @@ cell_style style_of(uint8_t attr, colour_depth depth) {
     case colour_depth::mono:
         style.reverse = bg == light_grey;
         style.bold = fg & 8;
+        style.underline = fg == yellow;
         break;
     case colour_depth::eight:
         style.fg = ansi_of_pc[fg & 7];
         style.bg = ansi_of_pc[bg];
         style.bold = fg & 8;
+        if ((fg & 8) && (fg & 7) == bg) {
+            style.fg = light_background(bg) ? ansi_black : ansi_white;
+            style.bold = false;
+        }
         break;
     case colour_depth::sixteen:
         style.fg = ansi_of_pc[fg & 7] + (fg & 8);

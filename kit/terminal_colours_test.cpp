@@ -32,13 +32,18 @@ TEST(terminal_colours, attributes_by_what_the_terminal_shows) {
         {0x1E, colour_depth::sixteen, {11, 4, false, false, false}},
         {0x4F, colour_depth::eight, {7, 1, true, false, false}},
         {0x9E, colour_depth::eight, {3, 4, true, true, false}},
+        // Bright on its own colour: black on a light background, white on a dark one.
+        {0x7F, colour_depth::eight, {0, 7, false, false, false}},
+        {0x19, colour_depth::eight, {7, 4, false, false, false}},
+        {0x77, colour_depth::eight, {7, 7, false, false, false}},
         // A monochrome adapter: light grey backgrounds reversed, bright bold, the rest plain.
         {0x70, colour_depth::mono, {-1, -1, false, false, true}},
         {0x7F, colour_depth::mono, {-1, -1, true, false, true}},
         {0x1F, colour_depth::mono, {-1, -1, true, false, false}},
         {0x1B, colour_depth::mono, {-1, -1, true, false, false}},
+        {0x1E, colour_depth::mono, {-1, -1, true, false, false, true}}, // hot-key letters
         {0x46, colour_depth::mono, {-1, -1, false, false, false}},
-        {0x4E, colour_depth::mono, {-1, -1, true, false, false}},
+        {0x4E, colour_depth::mono, {-1, -1, true, false, false, true}},
         {0x07, colour_depth::mono, {-1, -1, false, false, false}},
         {0x87, colour_depth::mono, {-1, -1, false, true, false}},
     };
@@ -51,6 +56,7 @@ TEST(terminal_colours, attributes_by_what_the_terminal_shows) {
         EXPECT_EQ(got.bold, c.want.bold);
         EXPECT_EQ(got.blink, c.want.blink);
         EXPECT_EQ(got.reverse, c.want.reverse);
+        EXPECT_EQ(got.underline, c.want.underline);
     }
 }
 

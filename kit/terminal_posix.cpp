@@ -70,7 +70,7 @@ static void set_up_colours() {
 static attr_t attributes_of(uint8_t attr) {
     cell_style style = style_of(attr, depth);
     return (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL) |
-           (style.reverse ? A_REVERSE : A_NORMAL);
+           (style.reverse ? A_REVERSE : A_NORMAL) | (style.underline ? A_UNDERLINE : A_NORMAL);
 }
 
 // tigetstr's answer for a name that is no string capability is (char*)-1.

@@ -11,10 +11,13 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 # reverse_cells ROW: one letter per cell of a row, r for reverse video and
-# . for none, decoded from the pane's SGR sequences.
-reverse_cells() {
+# . for none, decoded from the pane's SGR sequences; underlined_cells ROW
+# the same with u for underline.
+reverse_cells() { sgr_cells "$1" 7 27 r; }
+underlined_cells() { sgr_cells "$1" 4 24 u; }
+sgr_cells() { # ROW ON OFF LETTER
     screen -e |
-        LC_ALL=C awk -v want="$(($1 + 1))" '
+        LC_ALL=C awk -v want="$(($1 + 1))" -v on="$2" -v off="$3" -v letter="$4" '
         BEGIN { rev = 0 }
         {
             line = $0; out = ""
@@ -24,15 +27,15 @@ reverse_cells() {
                     if (n == 0) rev = 0
                     for (i = 1; i <= n; i++) {
                         if (p[i] + 0 == 0) rev = 0
-                        else if (p[i] == 7) rev = 1
-                        else if (p[i] == 27) rev = 0
+                        else if (p[i] == on) rev = 1
+                        else if (p[i] == off) rev = 0
                     }
                     line = substr(line, RLENGTH + 1); continue
                 }
                 c = substr(line, 1, 1); n = 1
                 if (c >= "\300") { while (substr(line, n + 1, 1) >= "\200" && substr(line, n + 1, 1) < "\300") n++ }
                 line = substr(line, n + 1)
-                out = out (rev ? "r" : ".")
+                out = out (rev ? letter : ".")
             }
             if (NR == want) print out
         }'
@@ -136,6 +139,9 @@ for r in 8 10 11 13 14; do
     cells=$(reverse_cells $r)
     [ "${cells:30:20}" = "...................." ] || fail "row $r is in reverse video: ${cells:28:24}"
 done
+# Its hot-key letters (yellow) underlined: the O of "Load Original Values".
+cells=$(underlined_cells 8)
+[ "${cells:30:20}" = ".....u.............." ] || fail "row 8's underlines: ${cells:28:24}"
 keys q
 wait_question "Quit without saving?"
 keys y

@@ -95,6 +95,11 @@ expected_256_colours="07 fg=c248 bg=c16 blink=0
 9E fg=c227 bg=c19 blink=1
 2A fg=c83 bg=c34 blink=0"
 
+# With 8 colours, bright shows as bold, except a bright colour on its own
+# one (yellow on brown, light green on green), which bold would leave
+# unreadable on many terminals: black there, on those light backgrounds.
+expected_8_colours=$(sed -e 's/^6E fg=11/6E fg=0/' -e 's/^2A fg=10/2A fg=0/' <<<"$expected_colours")
+
 check_colours() {
     # 256 colours, then 16 (rxvt-unicode has 88: no 256-colour palette), then 8 with bold
     for term in tmux-256color rxvt-unicode screen; do
@@ -103,6 +108,7 @@ check_colours() {
         got=$(screen -e | grep -F '[07]' | sample_colours)
         want=$expected_colours
         [ $term = tmux-256color ] && want=$expected_256_colours
+        [ $term = screen ] && want=$expected_8_colours
         [ "$got" = "$want" ] || fail "colours with TERM=$term:"$'\n'"$got"
         screen | grep -qF '┌──────────────┐    ╔══════════════╗    ╒══════════════╕' || fail "top borders"
         screen | grep -qF '│style 0       │    ║style 1       ║    │style 3       │' || fail "sides"
