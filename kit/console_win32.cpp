@@ -167,7 +167,8 @@ static void console_give_back() {
 // key reader, which takes it as key::ctrl_c in turn with the other keys (a
 // key event of Ctrl+C put there would come back to this handler). Ctrl+Break
 // and the end of the console's window (or of the session) end the program
-// at once, the console given back, with Windows' own status for it.
+// at once, the console given back and the ending file written, with Windows'
+// own status for it.
 static BOOL WINAPI on_console_event(DWORD event) {
     if (event == CTRL_C_EVENT) {
         InterlockedExchange(&ctrl_c_pressed, 1);
@@ -179,6 +180,7 @@ static BOOL WINAPI on_console_event(DWORD event) {
         return TRUE;
     }
     console_give_back();
+    write_ending_file(); // ExitProcess runs no exit handlers
     ExitProcess(static_cast<UINT>(ended_by_console));
 }
 
