@@ -3,7 +3,7 @@
 #include "cli/failure.h"
 #include "cli/image_settings.h"
 #include "cli/state.h"
-#include "kit/kit.h"
+#include "kit/files/files.h"
 #include "modules/decoder.h"
 #include "modules/module_file.h"
 #include "settings/image.h"

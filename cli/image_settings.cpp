@@ -2,7 +2,7 @@
 
 #include "cli/failure.h"
 #include "cli/state.h"
-#include "kit/kit.h"
+#include "kit/files/files.h"
 #include "settings/image.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "cli/state.h"
 
-#include "kit/kit.h"
+#include "kit/files/files.h"
 
 namespace cli {
 

@@ -14,11 +14,14 @@
 # cases/block_search.finds_the_first_signature_or_fails_with_its_error/at_the_search_start,
 # without the printed parameter value after it.
 #
-# Each library's include root (build/include_roots/NAME) holds one link, the
-# folder's path in the tree ("kit", "tools/board") to the folder itself. So
-# "kit/kit.h" resolves in kit and in whatever links kit (DEPS are PUBLIC, so
-# the roots travel along the dependency chain) and nowhere else: an include of
-# a folder the library does not depend on fails to build.
+# Each library's include root (build/include_roots/NAME) holds the folder's
+# path in the tree ("kit/files", "tools/board") with a link to each of the
+# folder's entries. So "kit/files/files.h" resolves in kit_files and in
+# whatever links kit_files (DEPS are PUBLIC, so the roots travel along the
+# dependency chain) and nowhere else: an include of a folder the library does
+# not depend on fails to build. A subfolder with a CMakeLists.txt of its own is
+# a library of its own and gets no link: "settings/form/form.h" resolves only
+# where settings_form is linked, not wherever settings is.
 #
 # Host files end in _posix.cpp or _win32.cpp and are built only for their
 # host (their tests in _posix_test.cpp or _win32_test.cpp likewise). A Windows
@@ -26,6 +29,50 @@
 # programs), not seen by CTest, without the LINUX_TESTS (tests of a peer that
 # only Linux has); OWN_WINDOWS_TESTS leaves that to the folder (its tests are
 # Linux programs, and it names any Windows ones itself).
+
+# folder_include_root(DIR SOURCE): DIR made to hold a link to each entry of
+# SOURCE but its subfolders with a CMakeLists.txt; links to anything else (an
+# entry since removed or made a library) are taken away. file(REMOVE) takes
+# away a link, never what it points to.
+function(folder_include_root dir source)
+  if(IS_SYMLINK ${dir})
+    file(REMOVE ${dir}) # a root made when the link was to the whole folder
+  endif()
+  file(MAKE_DIRECTORY ${dir})
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${source} CONFIGURE_DEPENDS ${source}/*)
+  set(wanted "")
+  foreach(entry IN LISTS entries)
+    if(NOT EXISTS ${source}/${entry}/CMakeLists.txt)
+      list(APPEND wanted ${entry})
+    endif()
+  endforeach()
+  file(GLOB present LIST_DIRECTORIES true RELATIVE ${dir} ${dir}/*)
+  foreach(entry IN LISTS present)
+    if(NOT entry IN_LIST wanted)
+      file(REMOVE ${dir}/${entry})
+    endif()
+  endforeach()
+  foreach(entry IN LISTS wanted)
+    if(NOT IS_SYMLINK ${dir}/${entry})
+      file(CREATE_LINK ${source}/${entry} ${dir}/${entry} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
+# no_climbing_includes(TARGET DIR): TARGET builds only when no file under DIR
+# includes with "../" (cmake/no_climbing_includes.cmake); checked again when
+# one of them changes.
+function(no_climbing_includes target dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.stamp)
+  add_custom_command(OUTPUT ${stamp} DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/no_climbing_includes.cmake
+                     COMMAND ${CMAKE_COMMAND} -DDIR=${dir} -DSTAMP=${stamp}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/no_climbing_includes.cmake
+                     COMMENT "No include of ${target} climbs out with ../" VERBATIM)
+  add_custom_target(${target}_includes DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_includes)
+endfunction()
+
 function(folder_library name)
   cmake_parse_arguments(ARG "OWN_WINDOWS_TESTS" "" "DEPS;LINUX_TESTS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -49,10 +96,9 @@ function(folder_library name)
   add_library(${name} STATIC ${sources})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(root ${PROJECT_BINARY_DIR}/include_roots/${name})
-  get_filename_component(parent ${root}/${folder} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  folder_include_root(${root}/${folder} ${CMAKE_CURRENT_SOURCE_DIR})
   target_include_directories(${name} PUBLIC ${root})
+  no_climbing_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(tests AND WIN32)
     add_executable(${name}_tests ${tests})

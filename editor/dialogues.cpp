@@ -2,7 +2,7 @@
 // original values. Each switches the hot keys off while it is open, so that
 // Alt+X cannot open a second dialogue over it.
 #include "editor/editor.h"
-#include "kit/kit.h"
+#include "kit/screen/screen.h"
 
 namespace {
 

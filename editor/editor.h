@@ -91,7 +91,7 @@ void confirm_exit();
 // Menu actions whose work is done elsewhere.
 void edit_defaults();
 // "Add New Logo" and "Add New Video" run these: the module builder's actions
-// (modules/module_actions.h), which the program wires in before run_editor
+// (modules/actions/module_actions.h), which the program wires in before run_editor
 // (editor/main.cpp), as the editor does not depend on modules/. An entry
 // whose action is not wired in returns to the menu.
 extern void (*logo_menu_action)();

@@ -1,6 +1,7 @@
 // The error table, the error window and the fatal exit.
 #include "editor/editor.h"
-#include "kit/kit.h"
+#include "kit/files/files.h"
+#include "kit/screen/screen.h"
 
 #include <cassert>
 #include <cerrno>

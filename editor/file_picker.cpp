@@ -1,7 +1,7 @@
 // The file picker of the source and output choices: the same window, colours
 // and pattern for both.
 #include "editor/editor.h"
-#include "kit/kit.h"
+#include "kit/screen/screen.h"
 
 std::string pick_any_file() {
     constexpr uint8_t attr = 0x1F, bar_attr = 0x70; // bright white on blue; black on grey

@@ -3,8 +3,8 @@
 // of that name is opened as ./--help).
 #include "editor/changes.h"
 #include "editor/editor.h"
-#include "kit/kit.h"
-#include "modules/module_actions.h"
+#include "kit/screen/screen.h"
+#include "modules/actions/module_actions.h"
 #include "modules/module_file.h"
 
 #include <cstdio>

@@ -2,7 +2,8 @@
 // screen and cursor as they were before the start, status 0.
 #include "editor/editor.h"
 #include "editor/recovery.h"
-#include "kit/kit.h"
+#include "kit/files/files.h"
+#include "kit/screen/screen.h"
 
 void normal_exit() {
     end_recovery(); // saved, or left without saving as the user chose

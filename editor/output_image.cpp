@@ -3,7 +3,7 @@
 // image and writes the re-encoded settings block over its place there. The
 // working copy itself is never changed by a save.
 #include "editor/editor.h"
-#include "kit/kit.h"
+#include "kit/screen/screen.h"
 #include "settings/image.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "editor/recovery.h"
 
-#include "kit/kit.h"
+#include "kit/files/files.h"
+#include "kit/screen/screen.h"
 
 namespace {
 

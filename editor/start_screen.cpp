@@ -1,7 +1,7 @@
 // The screen and hardware cursor as they were before the editor drew anything;
 // both exits give them back.
 #include "editor/editor.h"
-#include "kit/kit.h"
+#include "kit/screen/screen.h"
 
 namespace {
 kit::cell* saved_screen = nullptr;

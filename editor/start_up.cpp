@@ -2,8 +2,8 @@
 // program is one of its exits.
 #include "editor/editor.h"
 #include "editor/recovery.h"
-#include "kit/kit.h"
-#include "settings/form.h"
+#include "kit/screen/screen.h"
+#include "settings/form/form.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Start-up, the main menu and the dialogues, driven through the headless kit.
 #include "editor/test_support.h"
 #include "settings/codec.h"
-#include "settings/form.h"
+#include "settings/form/form.h"
 
 #include <cstring>
 

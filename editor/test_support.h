@@ -5,7 +5,8 @@
 #pragma once
 
 #include "editor/editor.h"
-#include "kit/kit.h"
+#include "kit/files/files.h"
+#include "kit/screen/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // "QN____QN.BAK", kept open for update as `work_file` for the whole run,
 // and the settings block found and read in it.
 #include "editor/editor.h"
-#include "kit/kit.h"
+#include "kit/files/files.h"
 
 #include <cerrno>
 #include <cstring>

@@ -6,7 +6,7 @@
 // 15-18 the expanded size; 19-22 the compressed size (the module file less its
 // header); 23-26 the ROM footprint, the compressed size again.
 #include "modules/module_builder.h"
-#include "kit/kit.h"
+#include "kit/files/files.h"
 #include "modules/compressor.h"
 
 #include <cstdio>

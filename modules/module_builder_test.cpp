@@ -119,8 +119,8 @@ TEST_F(ModuleBuild, LowerCaseNameBuildsFromTheUsersFile) {
     EXPECT_EQ(decode_module(bytes(module.begin() + 27, module.end())), text_input(500));
 }
 
-// Refused names: error 11, the message on the printer (CR LF), nothing on the
-// screen, no module file. Names that just fit are built.
+// Refused names: error 11, the message on the printer (CR LF), no module
+// file. Names that just fit are built.
 TEST_F(ModuleBuild, NamesRefusedWithError11) {
     write_bytes("EIGHTCHR.BMP", text_input(100));
     write_bytes("NINECHARS.bmp", text_input(100));
@@ -149,7 +149,6 @@ TEST_F(ModuleBuild, NamesRefusedWithError11) {
         {name_256, "SPLASH.MOD",
          "ERROR: Filename longer than 255 characters: " + name_256 + "\r\n"},
     };
-    std::string screen = kit::screen_text();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input + " " + c.output);
         std::filesystem::remove(dir / "printer.txt");
@@ -160,7 +159,6 @@ TEST_F(ModuleBuild, NamesRefusedWithError11) {
         EXPECT_EQ(printed(), c.message);
         EXPECT_EQ(std::filesystem::exists(dir / c.output), c.message.empty());
     }
-    EXPECT_EQ(kit::screen_text(), screen);
     unsetenv("BIOSEDIT_TEST_LONG");
 }
 

@@ -1,6 +1,6 @@
 // The builder's and the compressor's exits at once: the terminal is given
 // back first, so that the line on standard error stays on view after it.
-#include "kit/kit.h"
+#include "kit/screen/screen.h"
 #include "modules/module_builder.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The builder's names: the "$(VAR)" reference, the upper-cased name part and
 // the 8.3 checks. Each name fits the builder's 256-byte name buffers or is
 // refused as a name error.
-#include "kit/kit.h"
+#include "kit/files/files.h"
 #include "modules/module_builder.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Placing a new module into its area of an image: build the module file, check
 // its size, copy it over the area 8192 bytes at a time, and for the video put
 // the image's own header back with the new sizes.
-#include "kit/kit.h"
+#include "kit/files/files.h"
 #include "modules/module_builder.h"
 
 #include <cstring>

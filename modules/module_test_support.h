@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "kit/kit.h"
+#include "kit/files/files.h"
 #include "modules/compressor_test_support.h"
 
 inline bytes file_bytes(const std::string& path) {
@@ -39,7 +39,6 @@ inline bytes noise(size_t n, uint32_t seed) {
 class ScratchDirectory : public testing::Test {
   protected:
     void SetUp() override {
-        kit::start_headless();
         namespace fs = std::filesystem;
         char pattern[] = "/tmp/modules_test_XXXXXX"; // one of its own for each test process
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -1,6 +1,6 @@
 // The settings-block search over streams that fail under it as POSIX's C
 // library fails them: one that cannot be read, one that cannot be positioned.
-#include "kit/test_support.h"
+#include "kit/files/test_support.h"
 #include "settings/image.h"
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The settings-block search over images laid out byte by byte.
-#include "kit/test_support.h"
+#include "kit/files/test_support.h"
 #include "settings/codec.h"
 #include "settings/image.h"
 

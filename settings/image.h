@@ -12,7 +12,7 @@
 // May call: kit/ (its files), settings/ codec.
 #pragma once
 
-#include "kit/kit.h"
+#include "kit/files/files.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Opening image files, telling which files can be images, and copying them
 // whole.
-#include "kit/kit.h"
+#include "kit/files/files.h"
 #include "settings/image.h"
 
 #include <cerrno>

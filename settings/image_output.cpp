@@ -3,7 +3,7 @@
 // over the target only once the file is complete and closed. A save that
 // fails part way leaves an existing file of that name as it was, and no
 // half-written image under the name.
-#include "kit/kit.h"
+#include "kit/files/files.h"
 #include "settings/codec.h"
 #include "settings/image.h"
 

@@ -1,5 +1,5 @@
 // The output name on POSIX: a FIFO is no file to save over.
-#include "kit/test_support.h"
+#include "kit/files/test_support.h"
 #include "settings/image.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The shared output path: which names may be written, and the output written
 // over its own source (an in-place save) or refused part way.
-#include "kit/kit.h"
-#include "kit/test_support.h"
+#include "kit/files/files.h"
+#include "kit/files/test_support.h"
 #include "settings/codec.h"
 #include "settings/image.h"
 

@@ -1,6 +1,6 @@
 // The output name on Windows: the reserved device names, in any case, with an
 // extension or a folder before them, are no files to save over.
-#include "kit/test_support.h"
+#include "kit/files/test_support.h"
 #include "settings/image.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "settings/codec.h"
-#include "settings/form.h"
+#include "settings/field_text.h"
 #include "settings/option_lists.h"
 
 namespace {

@@ -3,7 +3,7 @@
 //   q ends through end_process(0), e calls exit(3) directly, s ends as q
 //   does and is sent SIGINT once the terminal is given back (as a Ctrl+C
 //   typed just then would be).
-#include "kit/kit.h"
+#include "kit/screen/screen.h"
 
 #include <csignal>
 #include <cstdio>

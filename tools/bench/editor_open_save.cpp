@@ -9,7 +9,7 @@
 // after a first run that is not counted, and both write new files: the
 // outputs of a run are removed before the next one, outside the timing.
 #include "editor/editor.h"
-#include "kit/kit.h"
+#include "kit/screen/screen.h"
 
 #include <algorithm>
 #include <chrono>

@@ -13,7 +13,7 @@ for source in "$root"/modules/compressor*.cpp; do
     [[ $source == *_test.cpp ]] || sources+=("$source")
 done
 # The compressor's abort ends the process through the kit's back end.
-sources+=("$root/modules/module_exit.cpp" "$root/kit/backend.cpp")
+sources+=("$root/modules/module_exit.cpp" "$root/kit/screen/backend.cpp")
 read -ra lhasa_cflags < <(pkg-config --cflags liblhasa)
 read -ra lhasa_libs < <(pkg-config --libs liblhasa)
 build_fuzzer compressor_fuzz "${lhasa_cflags[@]}" "$root/tools/fuzz/compressor_fuzz.cpp" \

@@ -2,7 +2,7 @@
 // parser consulted in between, or slower than the lone-Esc wait, decodes
 // without fault; the first two decode to the same keys, and every byte is
 // decided once the wait has run out.
-#include "kit/key_parser.h"
+#include "kit/screen/terminal/key_parser.h"
 
 #include <cstdlib>
 #include <vector>

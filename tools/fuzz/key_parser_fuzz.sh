@@ -12,5 +12,5 @@ fuzz_work_dir "${2:-}"
 cp "$root"/tools/fuzz/key_parser_corpus/* "$work/corpus/"
 # Undefined behaviour must stop the run, not only be reported.
 build_fuzzer key_parser_fuzz -fno-sanitize-recover=all "$root/tools/fuzz/key_parser_fuzz.cpp" \
-    "$root/kit/key_parser.cpp" "$root/kit/scan_codes.cpp"
+    "$root/kit/screen/terminal/key_parser.cpp" "$root/kit/screen/scan_codes.cpp"
 run_fuzzer key_parser_fuzz "$seconds" 256

@@ -1,0 +1,212 @@
+// The POSIX side of the kit's file layer: the case-blind name lookup, opens,
+// the read-only test, file status, identity and real paths, in-kernel copies,
+// unique files, atomic replacement, locks and the directory listings of the
+// file picker. The only file of the kit's file helpers and picker that calls
+// the system beyond C stdio (host_files_win32.cpp is its Windows twin).
+#include "kit/files/dos_names.h"
+#include "kit/files/files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kit {
+
+namespace {
+
+file_status status_of(const struct stat& st) {
+    file_status status;
+    status.type = S_ISREG(st.st_mode)   ? file_regular
+                  : S_ISDIR(st.st_mode) ? file_directory
+                                        : file_special;
+    status.size = status.type == file_regular ? static_cast<uint64_t>(st.st_size) : 0;
+    status.mode = st.st_mode & 07777;
+    return status;
+}
+
+// Bytes per in-kernel call: few calls, and nothing held in the process.
+constexpr size_t kernel_copy_step = 1 << 20;
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The one entry of dir named `name` ignoring case, or name itself.
+std::string case_match(const std::string& dir, const std::string& name) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return name;
+    std::string found;
+    int count = 0;
+    while (dirent* entry = readdir(d))
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+            found = entry->d_name;
+            ++count;
+        }
+    closedir(d);
+    return count == 1 ? found : name;
+}
+
+} // namespace
+
+std::string detail::resolve_case(const std::string& path) {
+    if (path.empty() || exists(path)) return path;
+    std::string done = path[0] == '/' ? "/" : "";
+    size_t start = done.size();
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        if (!part.empty()) {
+            std::string dir = done.empty() || done == "/" ? done : done.substr(0, done.size() - 1);
+            if (part != "." && part != ".." && !exists(done + part)) part = case_match(dir, part);
+            done += part;
+        }
+        if (end < path.size()) done += '/';
+        start = end + 1;
+    }
+    return done;
+}
+
+FILE* detail::open_file(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
+// A file whose write permission bits are all clear is read-only for
+// everybody, root included, as the DOS read-only attribute is.
+bool detail::read_only(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool detail::read_directory(const std::string& dir, std::vector<directory_entry>& entries) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    entries.clear();
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = dir;
+        if (dir != "/") path += '/';
+        path += name;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) continue;
+        entries.push_back({name, S_ISDIR(st.st_mode)});
+    }
+    closedir(d);
+    return true;
+}
+
+std::string detail::current_directory() {
+    char cwd[PATH_MAX];
+    return getcwd(cwd, sizeof cwd) ? cwd : "";
+}
+
+FILE* detail::open_append_no_wait(const char* path) {
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* stream = fcntl(fd, F_SETFL, O_APPEND) == 0 ? fdopen(fd, "ab") : nullptr;
+    if (!stream) {
+        int reason = errno;
+        close(fd);
+        errno = reason;
+    }
+    return stream;
+}
+
+bool stream_status(FILE* stream, file_status& status) {
+    struct stat st;
+    if (fstat(fileno(stream), &st) != 0) return false;
+    status = status_of(st);
+    return true;
+}
+
+file_status dos_status(const char* name) {
+    std::string path = detail::resolve_case(detail::slashes(name));
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return {};
+    return status_of(st);
+}
+
+unsigned new_file_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool same_file(FILE* a, FILE* b) {
+    struct stat sa, sb;
+    return fstat(fileno(a), &sa) == 0 && fstat(fileno(b), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string real_path(FILE* stream) {
+    char link[64], path[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(stream));
+    ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = '\0';
+    return path;
+}
+
+void kernel_copy(FILE* from, FILE* to) {
+    off_t in = ftello(from), out = ftello(to);
+    if (in < 0 || out < 0) return;
+    while (copy_file_range(fileno(from), &in, fileno(to), &out, kernel_copy_step, 0) > 0) {
+    }
+    fseeko(from, in, SEEK_SET);
+    fseeko(to, out, SEEK_SET);
+}
+
+FILE* create_unique_file(const std::string& prefix, unsigned mode, std::string& path) {
+    std::string pattern = prefix + "XXXXXX";
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) return nullptr;
+    FILE* stream = fchmod(fd, mode) == 0 ? fdopen(fd, "wb+") : nullptr;
+    if (!stream) {
+        int reason = errno;
+        close(fd);
+        unlink(pattern.c_str());
+        errno = reason;
+        return nullptr;
+    }
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    path = pattern;
+    return stream;
+}
+
+int replace_atomically(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+FILE* dos_lock_file(const char* name) {
+    FILE* stream = dos_fopen(name, "ab");
+    if (!stream) return nullptr;
+    detail::dos_forget(stream);
+    if (flock(fileno(stream), LOCK_EX | LOCK_NB) != 0) {
+        int reason = errno;
+        std::fclose(stream);
+        errno = reason;
+        return nullptr;
+    }
+    return stream;
+}
+
+bool dos_locked_elsewhere(const char* name, FILE* own) {
+    if (dos_status(name).type != file_regular) return false; // a FIFO's open would wait
+    FILE* probe = dos_fopen(name, "rb");
+    if (!probe) return false;
+    bool locked = (!own || !same_file(probe, own)) &&
+                  flock(fileno(probe), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    dos_fclose(probe); // its lock, if it took one, goes with it
+    return locked;
+}
+
+} // namespace kit

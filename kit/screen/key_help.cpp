@@ -1,0 +1,126 @@
+// The key help: what F1 shows over a screen. The keys of every screen are
+// here, in one table; the hot keys in force add their own lines.
+#include "kit/screen/state.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kit {
+using namespace detail;
+
+namespace {
+
+struct key_line {
+    const char* keys;
+    const char* meaning;
+};
+
+constexpr int most_lines = 7;
+
+struct screen_keys {
+    key_help screen;
+    key_line lines[most_lines]; // ended by the first empty one
+};
+
+const screen_keys key_table[] = {
+    {key_help::main_menu,
+     {{"Up, Down", "move the bar"},
+      {"Home, End", "first, last entry"},
+      {"Enter", "run the highlighted entry"},
+      {"Its letter", "run that entry"},
+      {"Esc", "leave: \"Exit BIOS Editor?\""}}},
+    {key_help::setup_pages,
+     {{"Left, Right", "previous, next page"},
+      {"Home, End", "first, last page"},
+      {"Enter", "edit the fields of the page shown"},
+      {"Its letter", "edit the fields of that page"},
+      {"Esc", "back to the main menu"}}},
+    {key_help::field_picker,
+     {{"Left, Right", "previous, next choice"},
+      {"Home, End", "first, last choice"},
+      {"A letter", "next choice starting with it"},
+      {"Enter, Down", "keep the choice, next field"},
+      {"Up", "keep the choice, previous field"},
+      {"Esc", "keep the choice, back to the page titles"}}},
+    {key_help::hex_entry,
+     {{"0-9, A-F", "type the new value"},
+      {"Backspace", "take back the last digit"},
+      {"Enter, Down", "keep the digits typed, next field"},
+      {"Up", "keep the digits typed, previous field"},
+      {"Esc", "keep the digits typed, back to the page titles"}}},
+    {key_help::file_picker,
+     {{"Up, Down", "move the bar"},
+      {"PgUp, PgDn", "a window's height up, down"},
+      {"Home, End", "first, last name"},
+      {"Enter", "choose the file, or open the directory"},
+      {"Esc", "choose none"}}},
+};
+
+constexpr uint8_t help_attr = 0x70, keys_attr = 0x71;
+constexpr const char* closing_line = "Any key closes this window.";
+
+// The screen's lines, then one per meaning of the hot keys with a text
+// ("Alt+X, Ctrl+C" for two keys that do the same).
+std::vector<std::pair<std::string, std::string>> lines_of(key_help screen, hot_key_list hot) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const screen_keys& entry : key_table)
+        if (entry.screen == screen)
+            for (const key_line& line : entry.lines)
+                if (line.keys) lines.emplace_back(line.keys, line.meaning);
+    for (int i = 0; i < hot.count; ++i) {
+        const hot_key& key = hot.keys[i];
+        if (!key.keys_text || !key.meaning) continue;
+        auto same = std::find_if(lines.begin(), lines.end(),
+                                 [&key](const auto& line) { return line.second == key.meaning; });
+        if (same != lines.end())
+            same->first += std::string(", ") + key.keys_text;
+        else
+            lines.emplace_back(key.keys_text, key.meaning);
+    }
+    return lines;
+}
+
+} // namespace
+
+void detail::show_key_help(key_help screen, hot_key_list hot) {
+    auto lines = lines_of(screen, hot);
+    if (lines.empty()) return;
+    size_t keys_width = 0, width = std::strlen(closing_line);
+    for (const auto& line : lines)
+        keys_width = std::max(keys_width, line.first.size());
+    for (const auto& line : lines)
+        width = std::max(width, keys_width + 2 + line.second.size());
+    // One blank column each side, a blank row and the closing line below.
+    const int inner_width = static_cast<int>(width) + 2;
+    const int inner_height = static_cast<int>(lines.size()) + 2;
+    const int top = (screen_rows - inner_height - 2) / 2;
+    const int left = (screen_cols - inner_width - 2) / 2;
+
+    hw_cursor_state saved_cursor = hw_cursor;
+    window_handle was_active = active_window();
+    if (!open_window(top, left, top + inner_height + 1, left + inner_width + 1, border_single,
+                     help_attr, help_attr))
+        return; // no help rather than no screen
+    shadow_window();
+    title_window("[ KEYS ]", help_attr);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        set_cursor(static_cast<int>(i), 1);
+        set_text_attr(keys_attr);
+        put_plain(lines[i].first.c_str());
+        set_cursor(static_cast<int>(i), 1 + static_cast<int>(keys_width) + 2);
+        set_text_attr(help_attr);
+        put_plain(lines[i].second.c_str());
+    }
+    set_cursor(inner_height - 1, 1);
+    put_plain(closing_line);
+    hw_cursor.hidden = true;
+    current.show();
+    current.read_key(); // any key closes the help, and is used up by it
+    close_window();
+    if (was_active) activate_window(was_active);
+    hw_cursor = saved_cursor;
+}
+
+} // namespace kit

@@ -1,0 +1,109 @@
+// The screens of Add New Logo / Add New Video in the headless kit: the prompt
+// window, the PLEASE WAIT window while the work runs, and a picked path too
+// long for the name buffer. The fatal-exit hook throws the error number.
+#include "kit/screen/screen.h"
+#include "modules/actions/module_actions.h"
+#include "modules/module_test_support.h"
+
+namespace {
+
+FILE* image = nullptr;
+
+class ModuleActions : public ScratchDirectory {
+  protected:
+    void SetUp() override {
+        ScratchDirectory::SetUp();
+        kit::start_headless();
+        write_bytes("image.bin", bytes(0x40000, 0xFF)); // no video header at 0xB000
+        image = kit::dos_fopen("image.bin", "rb+");
+        module_work_file = &image;
+        module_fatal = [](int error, const char*, const char*) { throw error; };
+    }
+    void TearDown() override {
+        kit::dos_fclose(image);
+        ScratchDirectory::TearDown();
+    }
+    // The error the action ended with, -1 when it returned.
+    int run(void (*action)()) {
+        try {
+            action();
+        } catch (int error) {
+            return error;
+        }
+        return -1;
+    }
+};
+
+std::string text_at(int row, int col, size_t length) {
+    return kit::row_text(row).substr(col, length);
+}
+
+TEST_F(ModuleActions, PromptWindowWithShadowAndCursor) {
+    const struct {
+        void (*action)();
+        const char* prompt;
+    } actions[] = {{add_new_logo, "Logo filename: "}, {add_new_video, "Video filename: "}};
+    for (auto [action, prompt] : actions) {
+        kit::start_headless();
+        kit::clear_screen(0x1E); // not the shadow's attribute
+        EXPECT_THROW(action(), kit::out_of_keys);
+        EXPECT_EQ(text_at(10, 21, strlen(prompt)), prompt);
+        EXPECT_EQ(kit::cell_at(9, 20).attr, 0x4F);  // border
+        EXPECT_EQ(kit::cell_at(11, 64).attr, 0x4F); // its last corner
+        EXPECT_EQ(kit::cell_at(10, 65).attr, 0x07); // shadow, right
+        EXPECT_EQ(kit::cell_at(12, 22).attr, 0x07); // shadow, below
+        EXPECT_FALSE(kit::cursor_hidden());
+    }
+}
+
+// Esc at the prompt opens the file picker over rows 3-20, columns 9-66, with
+// its pattern in the title and the shadow its after-open function gives it.
+TEST_F(ModuleActions, EscAtThePromptOpensThePickerWithItsShadow) {
+    const struct {
+        void (*action)();
+        const char* pattern;
+    } actions[] = {{add_new_logo, "*.BMP"}, {add_new_video, "*.*"}};
+    for (auto [action, pattern] : actions) {
+        SCOPED_TRACE(pattern);
+        kit::start_headless();
+        kit::clear_screen(0x1E); // not the shadow's attribute
+        kit::push_keys({kit::key::esc});
+        EXPECT_THROW(action(), kit::out_of_keys);
+        EXPECT_NE(kit::row_text(3).find(std::string(pattern) + " "), std::string::npos);
+        EXPECT_EQ(kit::cell_at(3, 9).attr, 0x1F);
+        EXPECT_EQ(kit::cell_at(20, 66).attr, 0x1F);
+        EXPECT_EQ(kit::cell_at(10, 67).attr, 0x07);                        // shadow, right
+        EXPECT_EQ(kit::cell_at(21, 11).attr, 0x07);                        // shadow, below
+        EXPECT_EQ(kit::row_text(10).find("filename:"), std::string::npos); // prompt closed
+    }
+}
+
+// Error 23 arises while the wait window is open: it shows "PLEASE WAIT"
+// centred on its row 2, the cursor hidden; the module file is gone.
+TEST_F(ModuleActions, PleaseWaitWhileTheModuleIsBuiltAndPlaced) {
+    write_bytes("vid.bin", noise(1000, 3));
+    kit::push_text("vid.bin");
+    kit::push_keys({kit::key::enter});
+    EXPECT_EQ(run(add_new_video), 23);
+    EXPECT_EQ(text_at(8, 35, 11), "PLEASE WAIT");
+    EXPECT_EQ(kit::cell_at(8, 35).attr, 0x4F);
+    EXPECT_EQ(text_at(5, 25, 1), "\xD5"); // single vertical, double horizontal
+    EXPECT_TRUE(kit::cursor_hidden());
+    EXPECT_FALSE(std::filesystem::exists(dir / "VIDFILE.MOD"));
+    EXPECT_EQ(file_bytes("image.bin"), bytes(0x40000, 0xFF));
+}
+
+// A path picked from a directory deep enough not to fit the 80-character
+// name buffer is refused as a name error, its reason on the printer.
+TEST_F(ModuleActions, PickedPathTooLongForTheNameBuffer) {
+    std::filesystem::path deep = dir / std::string(80, 'd');
+    std::filesystem::create_directory(deep);
+    write_bytes((deep / "logo.bmp").string(), noise(100, 1));
+    std::filesystem::current_path(deep);
+    kit::push_keys({kit::key::esc, kit::key::down, kit::key::enter}); // "..", then logo.bmp
+    EXPECT_EQ(run(add_new_logo), 11);
+    std::string path = (deep / "logo.bmp").string();
+    EXPECT_EQ(printed(), "ERROR: Input filename longer than 79 characters: " + path + "\r\n");
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+// The menu bar over the seven setup pages. Highlighting a title draws its page,
+// selecting it runs the page's edit loop, leaving it closes the page.
+#include "settings/form/form.h"
+#include "settings/pages.h"
+
+#include <iterator>
+
+namespace {
+
+// Where each title of setup_pages stands in the bar window, and its
+// quick-select character ('e': "Memory Windows" shares its M with "Main").
+struct bar_title {
+    int col;
+    char quick;
+};
+constexpr bar_title bar_titles[] = {{3, 'M'},  {9, 'A'},  {19, 'I'}, {31, 'P'},
+                                    {36, 'e'}, {52, 'W'}, {64, 'D'}};
+static_assert(std::size(bar_titles) == setup_page_count);
+
+} // namespace
+
+int setup_bar() {
+    kit::menu_item items[setup_page_count];
+    for (int i = 0; i < setup_page_count; ++i) {
+        const setup_page& page = setup_pages[i];
+        items[i] = {page.title,
+                    0,
+                    bar_titles[i].col,
+                    bar_titles[i].quick,
+                    0,
+                    [&page] { draw_page(page); },
+                    [&page] { run_page(page); },
+                    close_page};
+    }
+    const kit::menu_def bar = {.top = 0,
+                               .left = 3,
+                               .bottom = 2,
+                               .right = 76,
+                               .style = kit::border_single,
+                               .border_attr = 0x1F,
+                               .interior_attr = form_attr::value,
+                               .text_attr = form_attr::label,
+                               .quick_attr = form_attr::text_line,
+                               .bar_attr = form_attr::bar,
+                               .horizontal = true,
+                               .first = 0,
+                               .items = items,
+                               .count = setup_page_count,
+                               .help = kit::key_help::setup_pages};
+    return kit::run_menu(bar);
+}
