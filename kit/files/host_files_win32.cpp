@@ -40,7 +40,9 @@ std::string narrow(const wchar_t* text) {
     return result;
 }
 
+// The C library hands out the stream's handle as an integer.
 HANDLE handle_of(FILE* stream) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
 }
 

@@ -87,7 +87,8 @@ static void console_show() {
                                cell_of({' ', 0x07}));
     for (int row = 0; row < screen_rows && row < height; ++row)
         for (int col = 0; col < screen_cols && col < width; ++col)
-            now[static_cast<size_t>(row * width + col)] = cell_of(screen[row][col]);
+            now[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)] =
+                cell_of(screen[row][col]);
     if (shown.size() != now.size()) shown.clear();
     for (int row = 0; row < height; ++row) {
         auto begin = now.begin() + row * width;
@@ -264,7 +265,8 @@ static void take_console() {
                             "; it must be at least " + std::to_string(screen_cols) +
                             " columns by " + std::to_string(screen_rows) + " lines.";
     if (plan.refused) refuse(too_small);
-    found.cells.resize(static_cast<size_t>(width_of(info.srWindow) * height_of(info.srWindow)));
+    found.cells.resize(static_cast<size_t>(width_of(info.srWindow)) *
+                       static_cast<size_t>(height_of(info.srWindow)));
     copy_rows(found.cells, info.srWindow, false);
     if (plan.resized) {
         found.resized = true;
