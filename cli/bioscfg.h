@@ -28,6 +28,7 @@ enum bioscfg_status : int {
     status_no_block = 4,        // no settings block at or after 0x30000, or one cut short
     status_file = 5,            // a file that cannot be read or written
     status_module = 6,          // a module that is absent, cannot be decoded or does not fit
+    status_check_failed = 7,    // check: some check does not hold (one line each)
     // The module builder and its compressor end the process themselves: 255
     // for a file it cannot open or create, or an input that is a header
     // alone; 1 when the compressor runs out of memory.

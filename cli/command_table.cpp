@@ -10,8 +10,8 @@ namespace cli {
 namespace {
 
 const std::array table = {
-    list_command,    get_command,     set_command,     apply_command, diff_command,
-    options_command, modules_command, extract_command, logo_command,  video_command,
+    list_command,    get_command,     set_command,  apply_command, diff_command,  options_command,
+    modules_command, extract_command, logo_command, video_command, check_command,
 };
 
 // Where "(or: ...)" begins on a line of the short usage.

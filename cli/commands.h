@@ -11,7 +11,7 @@
 namespace cli {
 
 extern const command list_command, get_command, set_command, apply_command, diff_command,
-    options_command, modules_command, extract_command, logo_command, video_command;
+    options_command, modules_command, extract_command, logo_command, video_command, check_command;
 
 // OUT of a command that writes one: `image` itself with --in-place, else the
 // first of `rest`, taken from it; a usage failure when it is missing.

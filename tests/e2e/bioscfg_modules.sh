@@ -2,8 +2,8 @@
 # bioscfg logo and video against the real editor: Add New Logo and Add New
 # Video in biosedit (tmux), saved, and `bioscfg logo` then `bioscfg video` on
 # the same source and files write the same image byte for byte; `bioscfg
-# extract` gives back each file placed, byte for byte (liblhasa decodes);
-# `bioscfg modules` shows the new sizes. The module files the builder makes in
+# extract` gives back each file placed, byte for byte; `bioscfg check` finds
+# the editor's image sound; `bioscfg modules` shows the new sizes. The module files the builder makes in
 # the current directory are gone after each run.
 # Usage: bioscfg_modules.sh BIOSEDIT BIOSCFG MAKE_SAMPLE_IMAGE MAKE_SAMPLE_BMP
 set -euo pipefail
@@ -50,6 +50,10 @@ for f in SPLASH.MOD VIDFILE.MOD; do [ ! -e "$f" ] || fail "$f left behind"; done
 ! compgen -G '.biosedit-save*' >/dev/null || fail "a temporary file is left"
 [ ! -s "$BIOSEDIT_PRN" ] || fail "printer: $(cat "$BIOSEDIT_PRN")"
 
+# check: the editor's image holds, both its modules made by this builder
+run_ok check EDITOR.ROM > check.txt
+[ "$(grep -c $'\tok\t.*, made by this builder$' check.txt)" = 2 ] || fail "check: $(cat check.txt)"
+
 # extract after logo / video: the placed files back, byte for byte
 run_ok extract logo both.rom logo.back
 cmp logo.bmp logo.back >&2 || fail "extract logo does not give back logo.bmp"
@@ -75,4 +79,5 @@ cmp with-logo.rom inplace.rom >&2 || fail "logo --in-place differs from logo to 
 run_ok logo sample.img empty.rom empty.bin
 run_ok extract logo empty.rom empty.back
 [ -f empty.back ] && [ ! -s empty.back ] || fail "extract of an empty logo"
+run_ok check empty.rom
 finish

@@ -103,8 +103,11 @@ if compgen -G "$d/.biosedit-save*" >/dev/null || compgen -G "$d/dev/.biosedit-sa
     fail "a temporary file was left"
 fi
 
-# Memory Windows shows "D000h" for mem_cs0's base; C80 typed over it is
-# drawn as "C80h" with the rest of the field blank.
+# Memory Windows shows "D000h" for mem_cs0's base (four digits on a page of
+# three, put into the block's bytes 18-19); C80 typed over it is drawn as
+# "C80h" with the rest of the field blank.
+d=$(prepare hex_tail)
+printf '\x00\xd0' | dd of="$d/sample.img" bs=1 seek=$((0x3C010 + 18)) conv=notrunc status=none
 start hex_tail sample.img
 wait_for "Edit Defaults"
 keys Enter
