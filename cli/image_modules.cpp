@@ -33,21 +33,6 @@ std::string hex(unsigned value, int digits) {
     return text;
 }
 
-// An image opened for reading alone (no settings block needed).
-struct open_file {
-    FILE* stream = nullptr;
-    explicit open_file(const std::string& name) {
-        errno = 0;
-        if (check_image_name(name.c_str()) != image_ok)
-            fail(status_file, name + ": cannot read: not a regular file below 4 GiB");
-        stream = open_image(name.c_str(), "rb");
-        if (!stream) fail(status_file, name + ": cannot open: " + reason());
-    }
-    ~open_file() { kit::dos_fclose(stream); }
-    open_file(const open_file&) = delete;
-    open_file& operator=(const open_file&) = delete;
-};
-
 struct area_contents {
     bool has_header = false; // the image holds the area's 27 header bytes
     module_header_fields header{};
@@ -100,6 +85,18 @@ std::string placement_error(const module_area& area, const std::string& file, in
 
 } // namespace
 
+image_reader::image_reader(const std::string& name) {
+    errno = 0;
+    if (check_image_name(name.c_str()) != image_ok)
+        fail(status_file, name + ": cannot read: not a regular file below 4 GiB");
+    stream = open_image(name.c_str(), "rb");
+    if (!stream) fail(status_file, name + ": cannot open: " + reason());
+}
+
+image_reader::~image_reader() {
+    kit::dos_fclose(stream);
+}
+
 const module_area* area_named(const std::string& name) {
     if (name == "logo") return &logo_area;
     if (name == "video") return &video_area;
@@ -107,7 +104,7 @@ const module_area* area_named(const std::string& name) {
 }
 
 void print_modules(std::ostream& out, const std::string& image) {
-    open_file file(image);
+    image_reader file(image);
     for (const module_area* area : {&logo_area, &video_area}) {
         const area_contents c = read_area(file.stream, *area);
         const std::string name = name_of(*area);
@@ -132,7 +129,7 @@ void print_modules(std::ostream& out, const std::string& image) {
 }
 
 void extract_module(const std::string& image, const module_area& area, const std::string& out) {
-    open_file file(image);
+    image_reader file(image);
     const std::string name = name_of(area);
     const area_contents c = read_area(file.stream, area);
     if (!c.present) fail(status_module, image + ": no " + name + " module");

@@ -4,8 +4,19 @@
 // saved as the editor saves it.
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <string>
+
+// An image opened for reading alone (no settings block needed); fails with
+// status_file when it cannot be.
+struct image_reader {
+    explicit image_reader(const std::string& name);
+    ~image_reader();
+    image_reader(const image_reader&) = delete;
+    image_reader& operator=(const image_reader&) = delete;
+    FILE* stream = nullptr;
+};
 
 // "logo" or "video": the area of that name, or nullptr.
 struct module_area;

@@ -54,10 +54,13 @@ TEST(list_apply, a_list_of_one_image_makes_another_one_its_equal) {
     ASSERT_EQ(apply.status, 0) << apply.err;
     std::istringstream diff(run_cli({"diff", dir / "a.rom", dir / "c.rom"}).out);
     int differing = 0;
-    for (std::string line; std::getline(diff, line); ++differing)
+    for (std::string line; std::getline(diff, line); ++differing) {
+        if (line.rfind("logo\tmodule\t", 0) == 0 || line.rfind("video\tmodule\t", 0) == 0)
+            continue; // the seeds' modules differ too
         EXPECT_TRUE(kept_only(line.substr(0, line.rfind('\t'))) ||
                     line.find(" (raw ") != std::string::npos) // "???", "! Invalid !"
             << line;
+    }
     EXPECT_GT(differing, 0) << "seeds 11 and 12 have such values";
 }
 
