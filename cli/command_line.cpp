@@ -27,20 +27,25 @@ constexpr const char* help_text =
     "writes a module's data decoded, 'logo' and 'video' place a new module built\n"
     "from FILE as the editor's Add New Logo and Add New Video do (the module file\n"
     "is built in the current directory, the builder's messages go to the printer\n"
-    "file, $BIOSEDIT_PRN or BIOSEDIT.PRN). 'bioscfg COMMAND --help' describes one\n"
-    "command.\n"
+    "file, $BIOSEDIT_PRN or BIOSEDIT.PRN). 'check' says whether an image is sound\n"
+    "(block, values, each module's header and exact data) for CI. 'bioscfg COMMAND\n"
+    "--help' describes one command.\n"
     "Options:\n"
-    "  --json       list: one JSON document (page, label, key, value, raw, options)\n"
+    "  --json       list, diff, check: one JSON document\n"
+    "  --changes    diff: IMAGE_B's differing settings as a changes file for apply\n"
+    "  --changed-from STOCK\n"
+    "               list: only the settings that differ from STOCK's (a minimal profile)\n"
     "  --in-place   set, apply, logo, video: replace IMAGE itself (no OUT)\n"
     "  --help       this text (standard output, status 0)\n"
     "  --version    the program's name and version\n";
 
 constexpr const char* status_footer =
-    "Exit status: 0 done (diff: no setting differs), 1 diff: settings differ,\n"
-    "2 wrong command line, 3 unknown key or bad value, 4 no settings block or one\n"
-    "cut short, 5 a file cannot be read or written, 6 no module, one that does\n"
-    "not decode, or a module error of the editor's (its number given), 255 the\n"
-    "module builder stopped on a file (its message on standard error).";
+    "Exit status: 0 done (diff: nothing differs; check: every check holds), 1 diff:\n"
+    "settings or modules differ, 2 wrong command line, 3 unknown key or bad value,\n"
+    "4 no settings block or one cut short, 5 a file cannot be read or written, 6 no\n"
+    "module, one that is not exact, or a module error of the editor's (its number\n"
+    "given), 7 check: some check does not hold, 255 the module builder stopped on a\n"
+    "file (its message on standard error).";
 
 // One subcommand a row, in the table's order; the runs in the same order.
 std::vector<cli::command_run> define_commands(CLI::App& app) {
