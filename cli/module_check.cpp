@@ -72,9 +72,8 @@ std::vector<check_finding> check_module_area(FILE* image, uint64_t image_size,
         return {problem("the image ends inside the module header at " + hex(area.offset))};
     const module_header_fields h = decode_module_header(raw);
     std::vector<check_finding> findings;
-    const std::vector<std::string> header = header_problems(h, area, image_size);
-    for (const std::string& text : header)
-        findings.push_back(problem(text));
+    for (const std::string& text : header_problems(h, area, image_size))
+        findings.emplace_back(what, false, text);
     if (h.compressed_size > area.largest_data ||
         area.offset + module_header_size + uint64_t(h.compressed_size) > image_size)
         return findings; // no data to look at
