@@ -11,7 +11,7 @@ if(MINGW_CXX)
   set(WINDOWS_BIN ${CMAKE_BINARY_DIR}/windows/bin)
   set(VORTATRM_EXE ${WINDOWS_BIN}/vortatrm.exe)
   # The folders whose unit tests the Windows build makes (folder_library).
-  set(windows_unit_tests kit_files kit_screen kit_console settings settings_form modules)
+  set(windows_unit_tests kit_files kit_screen kit_console settings settings_form modules cli)
   list(TRANSFORM windows_unit_tests REPLACE "(.+)" "${WINDOWS_BIN}/\\1_tests.exe")
   ExternalProject_Add(windows_build
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -21,7 +21,8 @@ if(MINGW_CXX)
                -DWINDOWS_TESTS=ON -DGTEST_SOURCE_DIR=/usr/src/googletest
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS ${VORTATRM_EXE} ${WINDOWS_BIN}/loader_tests.exe ${windows_unit_tests})
+    BUILD_BYPRODUCTS ${VORTATRM_EXE} ${WINDOWS_BIN}/bioscfg.exe ${WINDOWS_BIN}/biosedit.exe
+                     ${WINDOWS_BIN}/loader_tests.exe ${windows_unit_tests})
   labelled_test(unit unit_tests_under_wine TIMEOUT 300
                 COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/unit_tests_wine.sh ${windows_unit_tests})
   set_tests_properties(unit_tests_under_wine PROPERTIES SKIP_RETURN_CODE 77)

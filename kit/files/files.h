@@ -83,6 +83,10 @@ int replace_atomically(const std::string& from, const std::string& to);
 // it held. nullptr (errno EWOULDBLOCK while another open of the file holds
 // the lock) on failure.
 FILE* dos_lock_file(const char* name);
+// Standard input, output and error carry bytes as they are, on Windows too
+// (no CR LF for LF there): an image through "-" stays whole, and a listing is
+// the same bytes on both hosts. Call before the first read or write.
+void binary_standard_streams();
 // Whether an existing file is locked as dos_lock_file locks it, through an
 // open of it other than `own` (nullptr: any open). Creates nothing.
 bool dos_locked_elsewhere(const char* name, FILE* own);

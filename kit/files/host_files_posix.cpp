@@ -186,6 +186,8 @@ int replace_atomically(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
 }
 
+void binary_standard_streams() {} // POSIX streams are bytes already
+
 FILE* dos_lock_file(const char* name) {
     FILE* stream = dos_fopen(name, "ab");
     if (!stream) return nullptr;

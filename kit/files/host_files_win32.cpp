@@ -28,6 +28,16 @@ std::wstring wide(const std::string& text) {
     return result;
 }
 
+// ReplaceFileW takes full paths only.
+std::wstring full_path(const std::wstring& path) {
+    DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length == 0 || GetFullPathNameW(path.c_str(), length, full.data(), nullptr) + 1 != length)
+        return path;
+    full.pop_back();
+    return full;
+}
+
 // UTF-8 with '/' between directories, as the kit's names are on both hosts.
 std::string narrow(const wchar_t* text) {
     int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
@@ -295,10 +305,16 @@ int replace_atomically(const std::string& from, const std::string& to) {
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     if (GetLastError() == ERROR_ACCESS_DENIED &&
-        ReplaceFileW(target.c_str(), source.c_str(), nullptr, 0, nullptr, nullptr))
+        ReplaceFileW(full_path(target).c_str(), full_path(source).c_str(), nullptr, 0, nullptr,
+                     nullptr))
         return 0;
     set_errno();
     return -1;
+}
+
+void binary_standard_streams() {
+    for (FILE* stream : {stdin, stdout, stderr})
+        _setmode(_fileno(stream), _O_BINARY);
 }
 
 FILE* dos_lock_file(const char* name) {

@@ -13,12 +13,13 @@ WINEPATH=$(windows_path "$(dirname "$1")")
 export WINEPATH
 
 for exe in "$@"; do
+    exe=$(realpath "$exe")
     name=$(basename "$exe" .exe)
-    if output=$(cd "$scratch" && "$wine" "$(realpath "$exe")" 2>&1); then
+    if output=$(cd "$scratch" && "$wine" "$exe" 2>&1); then
         echo "ok   $name: $(grep -aE '^\[  PASSED  \]' <<< "$output")"
     else
         fail "$name on the Windows build:"
-        grep -aEv '^\[ +(RUN|OK) +\]' <<< "$output" | sed 's/^/     /' >&2
+        grep -aE -A8 'Failure$|^\[  FAILED|what\(\)' <<< "$output" | head -80 | sed 's/^/     /' >&2
     fi
 done
 finish
