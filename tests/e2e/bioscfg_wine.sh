@@ -54,7 +54,7 @@ row() {
     shift
     run linux "${input:-/dev/null}" "$@"
     run windows "${input:-/dev/null}" "$@"
-    local problem="" part
+    local problem=""
     [ "$(cat "$scratch/linux.status")" = "$status" ] ||
         problem="the Linux program ended with $(cat "$scratch/linux.status")"
     [ -z "$problem" ] && [ "$(cat "$scratch/windows.status")" != "$status" ] &&
