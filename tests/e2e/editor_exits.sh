@@ -106,7 +106,7 @@ keys z
 expect_status 2
 expect_screen_given_back 2
 launch_redirect=
-[ "$(cat "$d/.stderr")" = "biosedit: ERROR 02 Cannot open source file: SAMPLE.IMG: Permission denied (the image is opened for reading and writing)" ] ||
+[ "$(text_of "$d/.stderr")" = "biosedit: ERROR 02 Cannot open source file: SAMPLE.IMG: Permission denied (the image is opened for reading and writing)" ] ||
     fail "standard error after the fatal exit: $(cat "$d/.stderr")"
 [ "$(wc -l <"$d/.stderr")" = 1 ] || fail "more than one line on standard error"
 expect_source_unchanged
@@ -151,6 +151,8 @@ expect_error 9 "           File Read Error" "sample.img: the file ends inside th
 expect_working_copy present
 expect_source_unchanged
 
+# (Linux only: the library is preloaded into a Linux program.)
+if ! on_wine; then
 # Error 0 when no memory can be had: the screen cannot be saved and the error
 # window cannot open either, so the error is written on the terminal given
 # back, and the status is 25, never 0. (The sanitizer runtime is let stand
@@ -163,5 +165,6 @@ screen | grep -qF BEFORE-BIOSEDIT || fail "the screen before the start is not ba
 expect_working_copy gone
 expect_source_unchanged
 launch_env=
+fi
 
 finish

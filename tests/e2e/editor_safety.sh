@@ -26,7 +26,7 @@ start two_editors sample.img
 wait_for "Edit Defaults"
 first=$pane
 open_pane second 80 25 "$d" \
-    "'$(realpath "$BIOSEDIT")' other.img; echo \"status=\$?\" > '$d/.status-second'; sleep 600"
+    "$(biosedit_command other.img); echo \"status=\$?\" > '$d/.status-second'; sleep 600"
 wait_for "ERROR 03"
 expect_text 8 21 "       Cannot open backup file"
 keys z
@@ -49,6 +49,8 @@ cmp -s "$d/out.img" "$d/sample.img" || fail "the first editor did not save its o
 expect_working_copy gone
 expect_source_unchanged
 
+# (Linux only: FIFOs and device nodes.)
+if ! on_wine; then
 # A source that is no regular file ends with error 2 before a working copy
 # exists: a FIFO (which would hang the start) and /dev/zero's device number
 # (which would fill the disk).
@@ -101,6 +103,8 @@ if [ "${#targets[@]}" -gt 1 ]; then
 fi
 if compgen -G "$d/.biosedit-save*" >/dev/null || compgen -G "$d/dev/.biosedit-save*" >/dev/null; then
     fail "a temporary file was left"
+fi
+
 fi
 
 # Memory Windows shows "D000h" for mem_cs0's base (four digits on a page of

@@ -104,8 +104,14 @@ start replace_picked sample.img
 to_output_prompt
 keys Enter
 pick target.img
-expect_saved "$d/target.img" "$(realpath "$d/target.img")"
+expect_saved "$d/target.img" "$(real_path "$d/target.img")"
 no_temporary_files "$d"
+
+# (Linux only from here: inodes, permission bits, a mounted file system.)
+if on_wine; then
+    finish
+    exit
+fi
 
 # Saving under the source's own name replaces the source: a new file under
 # that name, with the old one's permission bits; a hard link to the old file

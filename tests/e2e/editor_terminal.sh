@@ -57,6 +57,8 @@ wait_question "Quit without saving?"
 keys y
 expect_normal_exit
 
+# (Linux only, up to the key help: a terminal's notice, signals.)
+if ! on_wine; then
 # Shrunk below 80x25, a notice; grown again, the whole screen without a key.
 start resize sample.img
 wait_for "Edit Defaults"
@@ -85,6 +87,8 @@ modes=$(stty -a -F "$(tm display -p -t "$pane" '#{pane_tty}')" | tr ' ;' '\n\n' 
     grep -E -x -e '-?icanon' -e '-?echo' -e '-?onlcr' | tr '\n' ' ')
 [ "$modes" = "onlcr icanon echo " ] || fail "terminal modes after Ctrl-\\: $modes"
 expect_source_unchanged
+
+fi
 
 # F1 on each screen with key help shows its keys; the next key, one the
 # screen would act on, only closes the help, and the pane is as it was (the
@@ -121,6 +125,17 @@ keys M-x
 wait_question "Quit without saving?"
 keys y
 expect_normal_exit
+
+# (Linux only from here: terminal types.) Wine's console has the size of its
+# terminal and cannot grow beyond it: a smaller one is refused at start.
+if on_wine; then
+    pane_columns=70 pane_lines=20 start small_console sample.img
+    expect_status 26
+    expect_line "biosedit: the console is 70x20; it must be at least 80 columns by 25 lines."
+    expect_working_copy gone
+    finish
+    exit
+fi
 
 # A terminal that cannot move the cursor is refused before anything is drawn.
 launch_env="TERM=dumb" start dumb sample.img

@@ -12,9 +12,9 @@
 #                       one deadline, $E2E_DEADLINE seconds (20 unless set)
 #   keys                keys K... (tmux key names), typed TEXT (one write)
 #   cursor and colours  expect_cursor, attrs, attr_at
-#   biosedit            start, prepare, expect_source_unchanged,
+#   biosedit            start, prepare, biosedit_command, expect_source_unchanged,
 #                       expect_working_copy, expect_screen_given_back,
-#                       expect_normal_exit
+#                       expect_normal_exit; on_wine for the Windows program
 #
 # No step waits a fixed time for the program: each waits for what the program
 # shows, or for the program to have taken every key sent and to wait for the
@@ -78,7 +78,15 @@ open_pane() {
 
 screen() { tm capture-pane -p -N -t "$pane" "$@"; }
 row() { screen | sed -n "$(($1 + 1))p"; }
-cursor() { tm display -p -t "$pane" '#{cursor_flag} #{cursor_y} #{cursor_x}'; }
+# cursor: "1 ROW COL" for a shown cursor, "0 ROW COL" for a hidden one; under
+# Wine "0" alone, as Wine's console leaves a hidden cursor after the last
+# cell it drew rather than where the program put it.
+cursor() {
+    local state
+    state=$(tm display -p -t "$pane" '#{cursor_flag} #{cursor_y} #{cursor_x}')
+    if on_wine && [ "${state%% *}" = 0 ]; then state=0; fi
+    echo "$state"
+}
 # pane_state: everything the pane shows: characters, colours and the cursor.
 pane_state() {
     screen -e
@@ -89,7 +97,29 @@ on_screen() { screen | grep -qF -- "$1"; }
 not_on_screen() { ! on_screen "$1"; }
 # expect_line TEXT: until the pane shows TEXT as a line of its own (a line
 # longer than the pane counted once, as it was written).
-shows_line() { screen -J | sed 's/ *$//' | grep -qxF -- "$1"; }
+# Wine's console draws a long line row by row, so there it is TEXT cut into
+# rows of the pane's width.
+shows_line() {
+    if on_wine; then
+        shows_rows "$1"
+        return
+    fi
+    screen -J | sed 's/ *$//' | grep -qxF -- "$1"
+}
+shows_rows() {
+    local text=$1 width r i chunk rows
+    width=$(tm display -p -t "$pane" '#{pane_width}')
+    mapfile -t rows < <(screen | sed 's/ *$//')
+    local n=$(((${#text} + width - 1) / width))
+    for ((r = 0; r + n <= ${#rows[@]}; r++)); do
+        for ((i = 0; i < n; i++)); do
+            chunk=${text:$((i * width)):width}
+            [ "${rows[r + i]}" = "${chunk%"${chunk##*[! ]}"}" ] || continue 2
+        done
+        return 0
+    done
+    return 1
+}
 expect_line() {
     poll shows_line "$1" && return 0
     fail "no line: $1"
@@ -159,6 +189,22 @@ settle() {
 }
 
 state_differs() { [ "$(pane_state)" != "$1" ]; }
+# Keys under Wine: its console reads Home and End in their xterm form only.
+# Ctrl+C typed into the pane is SIGINT for the pane's whole process group,
+# which Wine turns into Ctrl+C for each Windows program in it; Wine's cmd then
+# ends (a Windows one waits for its program), so here the SIGINT goes to the
+# editor's process alone.
+wine_key() {
+    local tty
+    case $1 in
+    Home) tm send-keys -t "$pane" -l $'\e[H' ;;
+    End) tm send-keys -t "$pane" -l $'\e[F' ;;
+    C-c)
+        tty=$(tm display -p -t "$pane" '#{pane_tty}')
+        pkill -INT -t "${tty#/dev/}" -x "$(basename "$BIOSEDIT")" || fail "no $BIOSEDIT to send Ctrl+C to"
+        ;;
+    esac
+}
 # keys K...: tmux key names (Enter, Escape, Down, M-x) or single characters,
 # each sent once the program waits for it. The terminal back end tells a lone
 # Esc from Alt+key by the pause after it, so after an Escape the next key
@@ -167,7 +213,9 @@ keys() {
     local k before
     for k in "$@"; do
         settle || return 1
-        if [ "$k" = Escape ]; then
+        if on_wine && [[ $k == Home || $k == End || $k == C-c ]]; then
+            wine_key "$k"
+        elif [ "$k" = Escape ]; then
             before=$(pane_state)
             tm send-keys -t "$pane" Escape
             poll state_differs "$before" || fail "nothing changed after Esc"
@@ -272,11 +320,36 @@ expect_attr() {
 # make_sample_image). biosedit runs with the environment assignments in
 # $launch_env, if any, and the redirections in $launch_redirect (such as
 # 2>FILE), if any.
+#
+# With BIOSEDIT_WINE set (the path of Wine's loader, by editor_wine.sh, which
+# also sets WINEPREFIX to a prefix booted for the script), BIOSEDIT is
+# biosedit.exe and runs under Wine, started by cmd after the marker line:
+# Wine's console knows only what was written through it, so the marker must
+# be written there for its giving back to be seen.
+
+# on_wine: the program is the Windows one under Wine.
+on_wine() { [ -n "${BIOSEDIT_WINE:-}" ]; }
+
+# biosedit_command ARGS...: the shell command that runs biosedit with ARGS
+# (words without blanks or quotes) after the marker line, with $launch_env
+# and $launch_redirect.
+biosedit_command() {
+    local program a args=""
+    program=$(realpath "$BIOSEDIT")
+    if on_wine; then
+        for a in "$@"; do args+=" $a"; done
+        echo "${launch_env:-} '$BIOSEDIT_WINE' cmd /c 'echo BEFORE-BIOSEDIT& Z:${program//\//\\}$args' ${launch_redirect:-}"
+    else
+        for a in "$@"; do args+=" '$a'"; done
+        echo "echo BEFORE-BIOSEDIT; ${launch_env:-} '$program'$args ${launch_redirect:-}"
+    fi
+}
 
 # start NAME [biosedit arguments...]: biosedit started in a new 80x25 pane in
 # $scratch/NAME (made with a sample.img if new; its pristine copy kept
 # outside), after a marker line to see the screen given back; sets $dir. A
 # directory may see several starts. The exit status lands in $dir/.status.
+# $pane_columns and $pane_lines, if set, give the pane another size.
 start() {
     scenario=$1
     shift
@@ -285,11 +358,9 @@ start() {
     [ -e "$dir/sample.img" ] || "$MAKE_SAMPLE" "$dir/sample.img" >/dev/null
     cp "$dir/sample.img" "$scratch/$scenario.pristine"
     rm -f "$dir/.status"
-    local args="" a
-    for a in "$@"; do args+=" '$a'"; done
     starts=$((${starts:-0} + 1))
-    open_pane "$scenario-$starts" 80 25 "$dir" \
-        "echo BEFORE-BIOSEDIT; ${launch_env:-} '$(realpath "$BIOSEDIT")'$args ${launch_redirect:-}; echo \"status=\$?\" > '$dir/.status'; sleep 600"
+    open_pane "$scenario-$starts" "${pane_columns:-80}" "${pane_lines:-25}" "$dir" \
+        "$(biosedit_command "$@"); echo \"status=\$?\" > '$dir/.status'; sleep 600"
 }
 
 # prepare NAME: makes the scenario's directory before start, to arrange files.
@@ -306,6 +377,18 @@ expect_status() {
     poll ended || true
     got=$(cat "$dir/.status" 2>/dev/null || echo "status=(still running)")
     [ "$got" = "status=$1" ] || fail "expected status=$1, got $got"
+}
+
+# text_of FILE: what the program wrote into FILE, the Windows C library's
+# line ends (CR LF) made LF again under Wine.
+text_of() {
+    if on_wine; then tr -d '\r' <"$1"; else cat "$1"; fi
+}
+
+# real_path FILE: the absolute path of FILE as the program names it (under
+# Wine on its drive Z:, which is the root of the file system).
+real_path() {
+    if on_wine; then echo "Z:$(realpath "$1")"; else realpath "$1"; fi
 }
 
 # The checks after every scenario: the source image as it was, byte for byte.
