@@ -225,6 +225,9 @@ constexpr int terminal_refused = 26;
 // cannot use with one line on standard error and status terminal_refused,
 // before anything is drawn. The terminal is given back on every way the
 // process ends; Ctrl+C is read as a key (key::ctrl_c), Ctrl+Z suspends.
+// On Windows the process's console, likewise: refused (status
+// terminal_refused) when it is none or smaller than 80x25 and cannot grow,
+// given back on every way the process ends, Ctrl+C read as a key.
 void start_terminal();
 // Headless, for tests: keys come from a queue; an empty queue ends the test.
 // Resets all kit state: screen cleared to 0x07 blanks, no windows, no hot

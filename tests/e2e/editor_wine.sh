@@ -7,11 +7,10 @@
 #   SCRIPT  names of tests/e2e scripts without .sh (editor_screen, form_save,
 #           modules_logo_video...), run in this order
 #
-# One fresh Wine prefix per run of this script, in a scratch directory, booted
-# once, with one persistent wineserver and one desktop process for all the
-# scripts. The desktop process is started here, away from any pane: started by
-# the first program of a pane, it races the console for the terminal's input,
-# and that program then gets no key. Without Wine (package wine64) the test is
+# One fresh Wine prefix per run of this script (wine_lib.sh's boot_wine), with
+# one desktop process for all the scripts beside its wineserver, started here
+# away from any pane: started by the first program of a pane, it races the
+# console for the terminal's input, and that program then gets no key. Without Wine (package wine64) the test is
 # skipped (status 77), except in CI (CI=true), where it fails.
 set -uo pipefail
 if (($# < 5)); then
@@ -22,24 +21,10 @@ EXE=$(realpath "$1") MAKE_SAMPLE=$(realpath "$2") MAKE_BMP=$(realpath "$3") UNPA
 shift 4
 here=$(cd "$(dirname "$0")" && pwd)
 
-wine64=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -1)
-wineserver64=$(dpkg -L wine64 2>/dev/null | grep '/wineserver64$' | head -1)
-if [ ! -x "$wine64" ] || [ ! -x "$wineserver64" ]; then
-    echo "Wine is not installed (package wine64): scripts/install-deps installs it"
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-fi
-
 source "$here/lib.sh"
-export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-at_exit '"$wineserver64" -k 2> /dev/null; rm -rf "$WINEPREFIX"'
-mkdir "$WINEPREFIX"
-"$wineserver64" -p > "$scratch/wineserver.log" 2>&1
-if ! "$wine64" wineboot -i > "$scratch/boot.log" 2>&1; then
-    fail "the Wine prefix did not boot: $(cat "$scratch/boot.log")"
-    finish
-fi
-setsid "$wine64" explorer /desktop < /dev/null > /dev/null 2>&1 &
+source "$here/wine_lib.sh"
+boot_wine
+setsid "$wine" explorer /desktop < /dev/null > /dev/null 2>&1 &
 desktop_running() {
     local pid
     for pid in $(pgrep -f 'explorer.exe /desktop'); do
@@ -48,7 +33,7 @@ desktop_running() {
     return 1
 }
 poll desktop_running || fail "Wine's desktop process did not start"
-export BIOSEDIT_WINE=$wine64
+export BIOSEDIT_WINE=$wine
 
 for script in "$@"; do
     case $script in
