@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -42,13 +43,13 @@ std::vector<std::string> header_problems(const module_header_fields& h, const mo
 }
 
 // Whether the compressor, given `expanded`, writes exactly `data`. The
-// compressor writes to streams: a temporary file each way. No answer (false)
-// when none can be made.
-bool compresses_to(const bytes& expanded, const bytes& data) {
+// compressor writes to streams: a temporary file each way; no answer when
+// none can be made.
+std::optional<bool> compresses_to(const bytes& expanded, const bytes& data) {
     if (data.empty()) return expanded.empty(); // the builder's module of an empty input
     FILE* in = std::tmpfile();
     FILE* out = std::tmpfile();
-    bool same = false;
+    std::optional<bool> same;
     if (in && out && std::fwrite(expanded.data(), 1, expanded.size(), in) == expanded.size()) {
         CompressModuleData(in, false, out);
         bytes made(data.size() + 1);
@@ -90,12 +91,13 @@ std::vector<check_finding> check_module_area(FILE* image, uint64_t image_size,
         findings.push_back(problem("the header's expanded size " + std::to_string(h.expanded_size) +
                                    " is not its data's " + std::to_string(expanded.size())));
     if (!findings.empty()) return findings;
-    const bool ours = compresses_to(expanded, data);
-    check_finding ok{
-        what, true,
-        "exact -lh5-, " + std::to_string(expanded.size()) + " bytes from " +
-            std::to_string(data.size()) +
-            (ours ? ", made by this builder" : ", not the stream this builder makes of them")};
+    const std::optional<bool> ours = compresses_to(expanded, data);
+    const char* maker = !ours   ? ", not compared with this builder's (no temporary file)"
+                        : *ours ? ", made by this builder"
+                                : ", not the stream this builder makes of them";
+    check_finding ok{what, true,
+                     "exact -lh5-, " + std::to_string(expanded.size()) + " bytes from " +
+                         std::to_string(data.size()) + maker};
     ok.expanded_size = static_cast<uint32_t>(expanded.size());
     ok.compressed_size = static_cast<uint32_t>(data.size());
     ok.made_by_this_builder = ours;
