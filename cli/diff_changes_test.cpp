@@ -50,7 +50,8 @@ class diff_round_trip : public testing::TestWithParam<uint32_t> {};
 TEST_P(diff_round_trip, diff_changes_and_changed_from_applied_write_the_second_image) {
     scratch_dir dir;
     const std::string a = dir / "a.rom", b = dir / "b.rom";
-    make_sample(a);
+    make_sample(a,
+                GetParam() % 2 ? "" : "--seed " + std::to_string(GetParam())); // seeds draw "???"
     std::vector<std::string> set = {"set", a, b};
     for (const std::string& change : drawn_changes(GetParam()))
         set.push_back(change);
@@ -92,7 +93,7 @@ TEST_P(diff_round_trip, diff_changes_and_changed_from_applied_write_the_second_i
     EXPECT_EQ(run_cli({"diff", b, dir / "from-profile.rom"}).out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(seeds, diff_round_trip, testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
+INSTANTIATE_TEST_SUITE_P(seeds, diff_round_trip, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
                          [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 // A seeded image holds values apply cannot write into another ("???", hex
