@@ -127,12 +127,18 @@ keys y
 expect_normal_exit
 
 # (Linux only from here: terminal types.) Wine's console has the size of its
-# terminal and cannot grow beyond it: a smaller one is refused at start.
+# terminal and cannot grow beyond it: a smaller one is refused at start, and
+# so is standard input that is no console.
 if on_wine; then
     pane_columns=70 pane_lines=20 start small_console sample.img
     expect_status 26
     expect_line "biosedit: the console is 70x20; it must be at least 80 columns by 25 lines."
     expect_working_copy gone
+    launch_redirect="</dev/null" start no_console sample.img
+    expect_status 26
+    expect_line "biosedit: the standard input and output must be a console."
+    expect_working_copy gone
+    launch_redirect=""
     finish
     exit
 fi
