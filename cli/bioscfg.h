@@ -29,9 +29,9 @@ enum bioscfg_status : int {
     status_file = 5,            // a file that cannot be read or written
     status_module = 6,          // a module that is absent, cannot be decoded or does not fit
     status_check_failed = 7,    // check: some check does not hold (one line each)
-    // The module builder and its compressor end the process themselves: 255
-    // for a file it cannot open or create, or an input that is a header
-    // alone; 1 when the compressor runs out of memory.
+    // A stop of the module builder ends the run with the builder's own
+    // status and line: 255 for a file it cannot open or create, or an input
+    // that is a header alone; 1 when the compressor runs out of memory.
 };
 
 // Runs one command line; reads a changes file "-" from `in`, writes results

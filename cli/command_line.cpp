@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/failure.h"
 #include "cli/state.h"
+#include "modules/module_file.h"
 
 #include <CLI/CLI.hpp>
 
@@ -112,5 +113,11 @@ int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostrea
         err << "bioscfg: " << f.message << '\n';
         if (f.status == status_usage) err << cli::short_usage() << more_help;
         return f.status;
+    } catch (const module_stop& stop) {
+        // The module builder's own line and status, as the firmware tools
+        // end; the files the builder left stay.
+        cli::reset_state();
+        err << stop.line;
+        return stop.status;
     }
 }

@@ -6,6 +6,7 @@
 #include "kit/files/files.h"
 #include "modules/decoder.h"
 #include "modules/module_file.h"
+#include "modules/state.h"
 #include "settings/image.h"
 
 #include <cerrno>
@@ -181,12 +182,11 @@ void place_new_module(const std::string& image, const module_area& area, const s
 
     // The editor's working copy: the image's bytes in a file of their own,
     // beside the output, that the module is placed into. It is removed
-    // however the run ends: also when the module builder ends the process.
+    // however the run ends (cli::reset_state): also after a stop of the
+    // module builder.
     output_target beside;
     check_output_name(out.c_str(), nullptr, beside);
     errno = 0;
-    static const bool cleanup_registered = std::atexit(cli::reset_state) == 0;
-    (void)cleanup_registered;
     output_file& working_copy = cli::state.working_copy;
     if (open_output(beside, working_copy) != 0)
         fail(status_file, out + ": cannot write beside it: " + reason());
@@ -194,9 +194,10 @@ void place_new_module(const std::string& image, const module_area& area, const s
     if (std::fseek(cli::state.source, 0, SEEK_SET) != 0 ||
         copy_stream(cli::state.source, working_copy.stream, image_error::output_short_write) != 0)
         fail(status_file, out + ": cannot write beside it: " + reason());
-    if (int error = &area == &logo_area ? place_logo_module(file.c_str(), working_copy.stream)
-                                        : place_video_module(file.c_str(), working_copy.stream))
-        fail(status_module, placement_error(area, file, error));
+    int error = &area == &logo_area ? place_logo_module(file.c_str(), working_copy.stream)
+                                    : place_video_module(file.c_str(), working_copy.stream);
+    if (error == module_stopped) throw modules::state.stop; // run_bioscfg ends with it
+    if (error != 0) fail(status_module, placement_error(area, file, error));
     write_image_settings(out, in_place, working_copy.stream);
     discard_output(working_copy);
 }

@@ -4,6 +4,7 @@
 #include "modules/compressor.h"
 #include "modules/decoder.h"
 #include "modules/module_file.h"
+#include "modules/state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +52,11 @@ std::optional<bool> compresses_to(const bytes& expanded, const bytes& data) {
     FILE* out = std::tmpfile();
     std::optional<bool> same;
     if (in && out && std::fwrite(expanded.data(), 1, expanded.size(), in) == expanded.size()) {
-        CompressModuleData(in, false, out);
+        if (CompressModuleData(in, false, out) != 0) {
+            std::fclose(in);
+            std::fclose(out);
+            throw modules::state.stop; // the compressor's own end: run_bioscfg ends with it
+        }
         bytes made(data.size() + 1);
         std::rewind(out);
         same = std::fread(made.data(), 1, made.size(), out) == data.size() &&

@@ -19,7 +19,6 @@ struct run_state {
 extern run_state state;
 
 // Closes the image and removes a working copy: the state before any run.
-// Also run at exit, for the module builder's exits at once.
 void reset_state();
 
 } // namespace cli

@@ -15,7 +15,7 @@
 
 #include "modules/compressor.h"
 #include "modules/compressor_internal.h"
-#include "modules/module_builder.h"
+#include "modules/state.h"
 
 using namespace compressor;
 
@@ -61,10 +61,10 @@ void clip_match() {
     if (matchlen > remainder) matchlen = remainder;
 }
 
-void compress_stream(FILE* in, FILE* out) {
+int compress_stream(FILE* in, FILE* out) {
     if (!allocated) {
-        AllocateMatchFinder();
-        AllocateItemBuffer();
+        if (!AllocateMatchFinder() || !AllocateItemBuffer())
+            return CompressorStop("Out of memory.");
         allocated = true;
     }
     input = in;
@@ -93,27 +93,32 @@ void compress_stream(FILE* in, FILE* out) {
     FlushBlock();
     PutBits(7, 0); // pads a partly filled byte with zero bits
     FlushBitWriter();
+    return 0;
 }
 
 } // namespace
 
-void CompressorAbort(const char* message) {
-    EndAtOnce(1, std::string("\n") + message + "\n");
+int CompressorStop(const char* message) {
+    modules::state.stop = {compressor_stop_status, std::string("\n") + message + "\n"};
+    return compressor_stop_status;
 }
 
-void PutDword(uint32_t value, FILE* stream) {
+bool PutDword(uint32_t value, FILE* stream) {
     uint8_t bytes[4];
     for (int i = 0; i < 4; i++)
         bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    if (fwrite(bytes, sizeof bytes, 1, stream) != 1) CompressorAbort("PutDword failed");
+    if (fwrite(bytes, sizeof bytes, 1, stream) == 1) return true;
+    CompressorStop("PutDword failed");
+    return false;
 }
 
-void CompressModuleData(FILE* input_stream, bool skipHeader, FILE* output) {
+int CompressModuleData(FILE* input_stream, bool skipHeader, FILE* output) {
     fseek(input_stream, 0, SEEK_END);
     long length = ftell(input_stream);
     if (skipHeader) length -= kModuleHeaderSize;
-    PutDword(static_cast<uint32_t>(length), output);
+    if (!PutDword(static_cast<uint32_t>(length), output)) return compressor_stop_status;
     fseek(input_stream, skipHeader ? kModuleHeaderSize : 0, SEEK_SET);
-    compress_stream(input_stream, output);
+    if (int status = compress_stream(input_stream, output)) return status;
     putc(0, output);
+    return 0;
 }

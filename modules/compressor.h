@@ -7,10 +7,11 @@
 //   1 byte    0x00
 //
 // The encoder's every choice is fixed, so the output bytes follow from the
-// input bytes alone. The compressor calls nothing but the C library and, to
-// end the process, the kit: it ends it itself (status 1, message on stderr
-// once a terminal in use is given back) when it runs out of memory or cannot
-// write the size field. It keeps global state and is not reentrant.
+// input bytes alone. The compressor calls nothing but the C library. When it
+// runs out of memory or cannot write the size field it stops with status 1
+// (compressor_stop_status, module_file.h) and the stop's line in
+// modules::state.stop, which its caller hands on for the program to end with.
+// It keeps global state and is not reentrant.
 //
 // Naming: the compressor's and the module builder's routines and constants
 // are in capitalised words (CompressModuleData, PutDword, kWindowSize), as the
@@ -24,13 +25,14 @@
 // Appends the module data for `input` to `output`. `input` is a binary stream
 // open for reading; when `skipHeader` is set its first 27 bytes are a module
 // header and not part of the data. `output` is a binary stream open for
-// appending. The caller closes both streams.
-void CompressModuleData(FILE* input, bool skipHeader, FILE* output);
+// appending. The caller closes both streams. Returns 0, or 1 after a stop
+// (CompressorStop), the output then cut short.
+int CompressModuleData(FILE* input, bool skipHeader, FILE* output);
 
-// Writes `value` as four bytes, least significant first, in one record; ends
-// the process through CompressorAbort when the record is not written.
-void PutDword(uint32_t value, FILE* stream);
+// Writes `value` as four bytes, least significant first, in one record;
+// false after CompressorStop when the record is not written.
+bool PutDword(uint32_t value, FILE* stream);
 
-// Ends the process with status 1 through kit::end_process and writes a line
-// feed, `message` and a line feed to stderr. Removes no file.
-[[noreturn]] void CompressorAbort(const char* message);
+// Records the stop of status 1 in modules::state.stop, its line a line feed,
+// `message` and a line feed, and returns 1.
+int CompressorStop(const char* message);

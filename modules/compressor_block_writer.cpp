@@ -206,13 +206,16 @@ void clear_counts() {
 
 // Takes the largest item buffer the heap gives, 16384 bytes down to 4096 in
 // steps of a tenth; smaller buffers only move the block ends.
-void AllocateItemBuffer() {
-    int size = kItemBufferSize;
-    while ((item_buffer = static_cast<uint8_t*>(malloc(size))) == nullptr) {
-        size = size / 10 * 9;
-        if (size < kItemBufferMinimum) CompressorAbort("Out of memory.");
+bool AllocateItemBuffer() {
+    if (item_buffer) return true;
+    for (int size = kItemBufferSize; size >= kItemBufferMinimum; size = size / 10 * 9) {
+        item_buffer = static_cast<uint8_t*>(malloc(size));
+        if (item_buffer) {
+            item_buffer_size = size;
+            return true;
+        }
     }
-    item_buffer_size = size;
+    return false;
 }
 
 void ResetBlockWriter() {

@@ -41,7 +41,8 @@ extern uint8_t* text;    // kTextSize bytes; current string at text[pos]
 extern int pos;          // 8192 .. 16383
 extern int matchpos;     // source of the longest match, pos - 8192 .. pos - 1
 extern int16_t matchlen; // length of the longest match
-void AllocateMatchFinder();
+// Both allocate what they have not yet; false when the heap has not enough.
+bool AllocateMatchFinder();
 void ResetMatchFinder();
 void InsertPosition();
 void DeletePosition();
@@ -53,7 +54,7 @@ void ReplaceOldestStrings(int n);
 int BuildCode(int n, uint16_t* counts, uint8_t* lengths, uint16_t* codes);
 
 // Items and blocks (compressor_block_writer.cpp)
-void AllocateItemBuffer();
+bool AllocateItemBuffer();
 void ResetBlockWriter();
 void BufferItem(int symbol, unsigned distance);
 void FlushBlock();

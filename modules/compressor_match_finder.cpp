@@ -196,12 +196,12 @@ int child(int q, int c) {
 
 } // namespace
 
-void AllocateMatchFinder() {
-    text = static_cast<uint8_t*>(malloc(kTextSize));
-    node = static_cast<node_fields*>(malloc(kChildSlots * sizeof(node_fields)));
-    slot = static_cast<uint16_t*>(malloc((kHeadSlot + kChainHeads) * sizeof(uint16_t)));
-    back_link = static_cast<uint32_t*>(malloc(kChildSlots * sizeof(uint32_t)));
-    if (!text || !node || !slot || !back_link) CompressorAbort("Out of memory.");
+bool AllocateMatchFinder() {
+    if (!text) text = static_cast<uint8_t*>(malloc(kTextSize));
+    if (!node) node = static_cast<node_fields*>(malloc(kChildSlots * sizeof(node_fields)));
+    if (!slot) slot = static_cast<uint16_t*>(malloc((kHeadSlot + kChainHeads) * sizeof(uint16_t)));
+    if (!back_link) back_link = static_cast<uint32_t*>(malloc(kChildSlots * sizeof(uint32_t)));
+    return text && node && slot && back_link;
 }
 
 void ResetMatchFinder() {

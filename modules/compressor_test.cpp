@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modules/compressor_test_support.h"
+#include "modules/state.h"
 
 namespace {
 
@@ -86,11 +87,18 @@ TEST(PutDword, WritesLeastSignificantByteFirst) {
     fclose(f);
 }
 
-TEST(PutDwordDeathTest, AbortsWhenTheRecordIsNotWritten) {
+// The size field not written stops the compressor with status 1 and its
+// line, before any data.
+TEST(CompressModuleData, StopsWith1WhenTheSizeFieldIsNotWritten) {
+    modules::reset_state();
+    FILE* input = tmpfile();
     FILE* read_only = fopen("/dev/null", "rb");
-    ASSERT_NE(read_only, nullptr);
-    EXPECT_EXIT(PutDword(1, read_only), testing::ExitedWithCode(1), "^\nPutDword failed\n$");
+    ASSERT_TRUE(input && read_only);
+    EXPECT_EQ(CompressModuleData(input, false, read_only), 1);
+    EXPECT_EQ(modules::state.stop.status, 1);
+    EXPECT_EQ(modules::state.stop.line, "\nPutDword failed\n");
     fclose(read_only);
+    fclose(input);
 }
 
 } // namespace

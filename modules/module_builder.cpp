@@ -8,6 +8,7 @@
 #include "modules/module_builder.h"
 #include "kit/files/files.h"
 #include "modules/compressor.h"
+#include "modules/state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +21,13 @@ namespace {
 
 char input_buffer[256], output_buffer[256]; // the prepared names of the build
 
-// The builder's message on the printer, then the process ends with 255.
-[[noreturn]] void builder_exit(const char* format, const char* name) {
+// The builder's message on the printer, and the stop of status 255 with it.
+bool builder_stop(const char* format, const char* name) {
     kit::printer_print(format, name);
     char line[600];
     std::snprintf(line, sizeof line, format, name);
-    EndAtOnce(255, std::string("module builder: ") + line);
+    modules::state.stop = {builder_stop_status, std::string("module builder: ") + line};
+    return false;
 }
 
 long length_of(FILE* stream) {
@@ -35,15 +37,18 @@ long length_of(FILE* stream) {
 
 } // namespace
 
-void ReadInputHeader(const char* input_name) {
+bool ReadInputHeader(const char* input_name) {
     using namespace module_field;
     has_signature = false;
     FILE* input = kit::dos_fopen(input_name, "rb");
-    if (!input) builder_exit("ERROR: file %s does not exist!\n", input_name);
+    if (!input) return builder_stop("ERROR: file %s does not exist!\n", input_name);
     long length = length_of(input);
-    if (length < 0) builder_exit("ERROR: file %s does not exist!\n", input_name); // not a file
-    if (length == module_header_size)
-        builder_exit("ERROR: file %s has a header, but no data!\n", input_name);
+    if (length < 0 || length == module_header_size) { // not a file, or a header alone
+        kit::dos_fclose(input);
+        return builder_stop(length < 0 ? "ERROR: file %s does not exist!\n"
+                                       : "ERROR: file %s has a header, but no data!\n",
+                            input_name);
+    }
     std::memset(module_header, 0, sizeof module_header);
     std::fseek(input, 0, SEEK_SET);
     size_t got = std::fread(module_header, 1, sizeof module_header, input);
@@ -66,44 +71,55 @@ void ReadInputHeader(const char* input_name) {
     put_le32(module_header + compressed_size, expanded);
     put_le32(module_header + rom_footprint, 0);
     kit::dos_fclose(input);
+    return true;
 }
 
-void WriteModule(const char* input_name, const char* output_name) {
+bool WriteModule(const char* input_name, const char* output_name) {
     using namespace module_field;
     const char* cannot_create = "ERROR: can't create %s output file\n";
     FILE* output = kit::dos_fopen(output_name, "wb+");
-    if (!output) builder_exit(cannot_create, output_name);
+    if (!output) return builder_stop(cannot_create, output_name);
     bool written =
         std::fwrite(module_header, 1, sizeof module_header, output) == sizeof module_header;
-    if (kit::dos_fclose(output) != 0 || !written) builder_exit(cannot_create, output_name);
+    if (kit::dos_fclose(output) != 0 || !written) return builder_stop(cannot_create, output_name);
     uint32_t expanded = get_le32(module_header + expanded_size);
     if (expanded == 0) {
         kit::printer_print("WARNING: Zero Length File Detected (%s)\n", input_name);
-        return;
+        return true;
     }
 
     FILE* input = kit::dos_fopen(input_name, "rb");
-    if (!input) builder_exit("ERROR: file %s does not exist!\n", input_name);
+    if (!input) return builder_stop("ERROR: file %s does not exist!\n", input_name);
     output = kit::dos_fopen(output_name, "ab");
-    if (!output) builder_exit(cannot_create, output_name);
-    CompressModuleData(input, has_signature, output);
+    if (!output) {
+        kit::dos_fclose(input);
+        return builder_stop(cannot_create, output_name);
+    }
+    int compressed_status = CompressModuleData(input, has_signature, output);
     kit::dos_fclose(input);
-    if (kit::dos_fclose(output) != 0) builder_exit(cannot_create, output_name);
+    if (compressed_status != 0) {
+        kit::dos_fclose(output); // what was written stays, as after the stop it always was
+        return false;
+    }
+    if (kit::dos_fclose(output) != 0) return builder_stop(cannot_create, output_name);
 
     output = kit::dos_fopen(output_name, "rb+");
-    if (!output) builder_exit(cannot_create, output_name);
+    if (!output) return builder_stop(cannot_create, output_name);
     long length = length_of(output);
     uint32_t compressed = static_cast<uint32_t>(length - module_header_size);
     uint8_t header[module_header_size];
-    if (length < module_header_size || !read_module_header(output, 0, header))
-        builder_exit(cannot_create, output_name);
+    if (length < module_header_size || !read_module_header(output, 0, header)) {
+        kit::dos_fclose(output);
+        return builder_stop(cannot_create, output_name);
+    }
     put_le32(header + compressed_size, compressed);
     put_le32(header + rom_footprint, compressed);
     written = std::fseek(output, 0, SEEK_SET) == 0 &&
               std::fwrite(header, 1, sizeof header, output) == sizeof header;
-    if (kit::dos_fclose(output) != 0 || !written) builder_exit(cannot_create, output_name);
+    if (kit::dos_fclose(output) != 0 || !written) return builder_stop(cannot_create, output_name);
     std::memcpy(module_header, header, sizeof header);
     if (compressed >= expanded) kit::printer_print("ERROR: Compressed file is >= Expanded file!\n");
+    return true;
 }
 
 int BuildModule(const char* input_name, const char* output_name, uint32_t& compressed_size) {
@@ -112,9 +128,9 @@ int BuildModule(const char* input_name, const char* output_name, uint32_t& compr
     // Both fit: longer names are name errors.
     std::snprintf(input_buffer, sizeof input_buffer, "%s", input.get());
     std::snprintf(output_buffer, sizeof output_buffer, "%s", output.get());
-    ReadInputHeader(input_buffer);
+    if (!ReadInputHeader(input_buffer)) return module_stopped;
     put_le16(module_header + module_field::word7, 0x4C00);
-    WriteModule(input_buffer, output_buffer);
+    if (!WriteModule(input_buffer, output_buffer)) return module_stopped;
     compressed_size = get_le32(module_header + module_field::compressed_size);
     return 0;
 }

@@ -41,12 +41,9 @@ extern uint8_t module_header[module_header_size];
 // The input began with a module header of its own (and is longer than one).
 extern bool has_signature;
 
-// Fills the header from the input's length and first bytes; ends the process
-// (255) when the input cannot be opened or is exactly 27 bytes long.
-void ReadInputHeader(const char* input_name);
-// Writes the module file; ends the process (255) when it cannot be created.
-void WriteModule(const char* input_name, const char* output_name);
-
-// Ends the process at once through the kit (the terminal given back), with
-// `line` on standard error once the terminal is back; no file is removed.
-[[noreturn]] void EndAtOnce(int status, const std::string& line);
+// Fills the header from the input's length and first bytes; false after a
+// stop (255) when the input cannot be opened or is exactly 27 bytes long.
+bool ReadInputHeader(const char* input_name);
+// Writes the module file; false after a stop: 255 when it cannot be created,
+// or the compressor's.
+bool WriteModule(const char* input_name, const char* output_name);

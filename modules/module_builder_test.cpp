@@ -2,6 +2,7 @@
 // exits at once; the data is decoded with liblhasa.
 #include "modules/module_builder.h"
 #include "modules/module_test_support.h"
+#include "modules/state.h"
 
 #include <cstring>
 
@@ -172,11 +173,10 @@ TEST_F(ModuleBuild, InputThatIsTheModuleFileIsRefusedAndKept) {
     EXPECT_EQ(file_bytes("splash.mod"), text_input(100));
 }
 
-// The exits at once: status 255, the message on the printer and on standard
-// error, and no file removed (an earlier module file stays).
-using ModuleBuildDeathTest = ModuleBuild;
-
-TEST_F(ModuleBuildDeathTest, ExitsAtOnceWith255) {
+// The stops: module_stopped with status 255 and the line for standard
+// error, the message on the printer, and no file removed (an earlier module
+// file stays). A second build in the same process goes ahead as the first.
+TEST_F(ModuleBuild, StopsWith255AndBuildsAgainAfterwards) {
     write_bytes("header.bin", with_signature(bytes(23, 7)));
     write_bytes("plain27.bin", text_input(27));
     write_bytes("logo.bmp", text_input(100));
@@ -195,29 +195,20 @@ TEST_F(ModuleBuildDeathTest, ExitsAtOnceWith255) {
         SCOPED_TRACE(c.input);
         write_bytes("SPLASH.MOD", {1, 2, 3});
         std::filesystem::remove(dir / "printer.txt");
+        modules::reset_state();
         uint32_t size = 0;
-        EXPECT_EXIT(BuildModule(c.input, c.output, size), testing::ExitedWithCode(255),
-                    "^module builder: " + c.message + "$");
+        EXPECT_EQ(BuildModule(c.input, c.output, size), module_stopped);
+        EXPECT_EQ(modules::state.stop.status, 255);
+        EXPECT_EQ(modules::state.stop.line, "module builder: " + c.message);
         std::string on_printer = c.message;
         on_printer.insert(on_printer.size() - 1, "\r");
         EXPECT_EQ(printed(), on_printer);
         EXPECT_EQ(file_bytes("SPLASH.MOD"), (bytes{1, 2, 3}));
     }
-}
-
-// A command-line caller's handlers of std::atexit still run on those exits
-// (a command-line tool removes its temporary files that way).
-TEST_F(ModuleBuildDeathTest, ExitAtOnceRunsTheCallersExitHandlers) {
-    write_bytes("plain27.bin", text_input(27));
-    write_bytes("temporary.img", {1});
-    EXPECT_EXIT(
-        {
-            std::atexit([] { std::filesystem::remove("temporary.img"); });
-            uint32_t size = 0;
-            BuildModule("plain27.bin", "SPLASH.MOD", size);
-        },
-        testing::ExitedWithCode(255), "has a header, but no data");
-    EXPECT_FALSE(std::filesystem::exists(dir / "temporary.img"));
+    uint32_t size = 0;
+    ASSERT_EQ(BuildModule("logo.bmp", "SPLASH.MOD", size), 0);
+    bytes module = file_bytes("SPLASH.MOD");
+    EXPECT_EQ(decode_module(bytes(module.begin() + 27, module.end())), text_input(100));
 }
 
 } // namespace

@@ -13,20 +13,33 @@
 //
 // Error numbers are those of the editor's error table (0 = done). Messages of
 // the builder go to the printer file (kit::printer_print), never to the
-// screen. Three conditions of the builder and two of the compressor end the
-// process at once, as the firmware tools always have: through
-// kit::end_process, so a terminal in use is given back, with one line on
-// standard error and no file removed (the exit is std::exit: a command-line
-// caller removes its own temporary files with a handler of std::atexit):
+// screen. Three conditions of the builder and two of the compressor stop the
+// build, and the program ends at once, as the firmware tools always have:
+// they return module_stopped and leave a module_stop in modules::state.stop
+// (modules/state.h), for the program to give a terminal in use back, write
+// the stop's line on standard error and end with its status, removing no
+// file the builder left (its own temporary files are the program's to remove):
 //   255  the input cannot be opened, the input is exactly 27 bytes long (a
 //        header and no data), or the module file cannot be created
 //   1    the compressor runs out of memory or cannot write its size field
 //
-// May call: kit/ (files, printer, end_process) and the compressor.
+// May call: kit/ (files, printer) and the compressor.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+// ---------------------------------------------------------------- stops
+constexpr int builder_stop_status = 255;
+constexpr int compressor_stop_status = 1;
+// Returned in place of an error number by a build that stopped.
+constexpr int module_stopped = -1;
+
+struct module_stop {
+    int status = 0;   // builder_stop_status or compressor_stop_status; 0: none
+    std::string line; // for standard error, its line feeds included
+};
 
 // ---------------------------------------------------------------- the header
 // 27 bytes, multi-byte fields least significant byte first.
@@ -77,8 +90,8 @@ bool read_module_header(FILE* stream, long offset, uint8_t (&raw)[module_header_
 // characters; a leading "$(VAR)" is replaced by the environment variable's
 // value; the name part, not the extension, is upper-cased; both names must be
 // 8.3). Returns 0 with the module data's size in `compressed_size` (0 for an
-// empty input), 11 when the names are refused, or 12 when no memory can be had
-// for them; or ends the process at once (see above). An input that begins with
+// empty input), 11 when the names are refused, 12 when no memory can be had
+// for them, or module_stopped (see above). An input that begins with
 // 42 43 D6 F1 and is longer than 27 bytes is a module file: its header is not
 // compressed and its bytes 11-14 are carried into the new header. The module
 // file stays on disk for the caller.
@@ -117,14 +130,15 @@ bool module_input_opens(const char* input_name);
 // Builds the module of `input_name` and writes it over the logo area of
 // `image`, a binary stream open for update. The input must open for update
 // (a missing or read-only file is refused with 13). Bytes of the old module
-// beyond the new one stay. Returns 0, or 7 (seek), 11, 12, 13, 14, 15, 16.
-// The module file "SPLASH.MOD" is deleted on every return.
+// beyond the new one stay. Returns 0, or 7 (seek), 11, 12, 13, 14, 15, 16, or
+// module_stopped. The module file "SPLASH.MOD" is deleted on every return but
+// module_stopped.
 int place_logo_module(const char* input_name, FILE* image);
 
 // As place_logo_module for the video area at 0xB000, whose old header must
 // begin 00 00 FC FF (else 23, and nothing is written). The new module file is
 // written there, then the old header again with only its expanded and
 // compressed sizes (bytes 15-22) taken from the new module. Returns 0, or 7,
-// 11, 12, 19, 20, 21, 22, 23, 24 (header write). "VIDFILE.MOD" is deleted on
-// every return.
+// 11, 12, 19, 20, 21, 22, 23, 24 (header write), module_stopped.
+// "VIDFILE.MOD" is deleted on every return but module_stopped.
 int place_video_module(const char* input_name, FILE* image);

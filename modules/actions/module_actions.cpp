@@ -5,8 +5,10 @@
 #include "kit/screen/screen.h"
 #include "modules/module_builder.h"
 #include "modules/module_file.h"
+#include "modules/state.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +16,21 @@ namespace {
 
 [[noreturn]] void end_with_error(int error, const char*, const char*) {
     kit::end_process(error);
+}
+
+std::string stop_line;
+
+void write_stop_line() {
+    std::fputs(stop_line.c_str(), stderr);
+}
+
+// A build that stopped ends the program at once, as the firmware tools always
+// have: the terminal given back first, so that the stop's line on standard
+// error stays on view after it; no file removed, no error window.
+[[noreturn]] void end_at_once(const module_stop& stop) {
+    stop_line = stop.line;
+    std::atexit(write_stop_line); // runs after end_process has given the terminal back
+    kit::end_process(stop.status);
 }
 
 constexpr uint8_t window_attr = 0x4F;                  // bright white on red
@@ -93,7 +110,9 @@ void run(const action& what) {
     kit::put_centred(2, window_attr, "PLEASE WAIT");
     kit::hide_cursor();
     if (!module_work_file || !*module_work_file) fail(0); // no working copy was wired in
-    if (int error = what.place(name, *module_work_file)) fail(error);
+    int error = what.place(name, *module_work_file);
+    if (error == module_stopped) end_at_once(modules::state.stop);
+    if (error != 0) fail(error);
     kit::close_window();
 }
 

@@ -1,7 +1,8 @@
 // The main menu's "Add New Logo" and "Add New Video": the prompt for a file
 // name (or the file picker), the "PLEASE WAIT" window while the module is
 // built and placed into the editor's working copy, and the fatal exit on any
-// error. The work itself is place_logo_module / place_video_module
+// error; a build that stopped ends the program at once with the stop's status
+// and line (module_file.h). The work itself is place_logo_module / place_video_module
 // (module_file.h); these add only the screens.
 //
 // May call: kit/ (windows, input, picker) and the two hooks below, which the

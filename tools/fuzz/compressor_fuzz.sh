@@ -12,8 +12,8 @@ sources=()
 for source in "$root"/modules/compressor*.cpp; do
     [[ $source == *_test.cpp ]] || sources+=("$source")
 done
-# The compressor's abort ends the process through the kit's back end.
-sources+=("$root/modules/module_exit.cpp" "$root/kit/screen/backend.cpp")
+# The compressor's stop is kept in the module builder's state.
+sources+=("$root/modules/state.cpp")
 read -ra lhasa_cflags < <(pkg-config --cflags liblhasa)
 read -ra lhasa_libs < <(pkg-config --libs liblhasa)
 build_fuzzer compressor_fuzz "${lhasa_cflags[@]}" "$root/tools/fuzz/compressor_fuzz.cpp" \

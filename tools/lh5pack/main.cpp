@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "modules/compressor.h"
+#include "modules/state.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -28,7 +29,10 @@ int main(int argc, char** argv) {
         fclose(in);
         return 2;
     }
-    CompressModuleData(in, false, out);
+    if (CompressModuleData(in, false, out) != 0) { // the compressor's own line and status
+        fputs(modules::state.stop.line.c_str(), stderr);
+        return modules::state.stop.status;
+    }
     fclose(in);
     if (fclose(out) != 0) {
         fprintf(stderr, "lh5pack: cannot write %s: %s\n", argv[2], strerror(errno));

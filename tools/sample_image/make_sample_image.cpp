@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "modules/compressor.h"
+#include "modules/state.h"
 
 namespace {
 
@@ -100,7 +101,10 @@ std::vector<uint8_t> module_data(const std::vector<uint8_t>& data) {
         std::perror("make_sample_image: a temporary file");
         std::exit(1);
     }
-    CompressModuleData(in, false, out);
+    if (CompressModuleData(in, false, out) != 0) {
+        std::fputs(modules::state.stop.line.c_str(), stderr);
+        std::exit(1);
+    }
     result.resize(static_cast<size_t>(std::ftell(out)));
     std::rewind(out);
     if (std::fread(result.data(), 1, result.size(), out) != result.size()) {
