@@ -7,6 +7,7 @@
 #include "cli/module_diff.h"
 #include "cli/settings_changes.h"
 #include "cli/settings_view.h"
+#include "cli/state.h"
 
 #include <ostream>
 
@@ -44,9 +45,11 @@ command_run define_diff(CLI::App& sub) {
     return [a](const command_io& io) {
         read_image_settings(a->image_a);
         const std::vector<shown_setting> first = shown_settings();
+        const image_modules first_modules = read_image_modules(state.source);
         read_image_settings(a->image_b);
         const std::vector<shown_setting> second = shown_settings();
-        const std::vector<module_difference> modules = module_differences(a->image_a, a->image_b);
+        const std::vector<module_difference> modules =
+            module_differences(first_modules, read_image_modules(state.source));
         int settings = 0;
         if (a->json) {
             settings = print_json(io.out, *a, first, second, modules);

@@ -40,17 +40,14 @@ struct area_contents {
     bool present = false;
 };
 
-// The editor's own test for video ("BIOS must already have video present");
-// a logo is a module header of the builder's kind: 27 bytes, type 5.
+// The area's header, and whether a module is there (module_present).
 area_contents read_area(FILE* image, const module_area& area) {
     area_contents c;
     uint8_t raw[module_header_size];
     c.has_header = read_module_header(image, area.offset, raw);
     if (!c.has_header) return c;
     c.header = decode_module_header(raw);
-    c.present = &area == &video_area
-                    ? video_present(c.header)
-                    : c.header.header_length == module_header_size && c.header.module_type == 5;
+    c.present = module_present(area, c.header);
     return c;
 }
 
@@ -96,6 +93,12 @@ image_reader::image_reader(const std::string& name) {
 
 image_reader::~image_reader() {
     kit::dos_fclose(stream);
+}
+
+bool module_present(const module_area& area, const module_header_fields& header) {
+    return &area == &video_area
+               ? video_present(header)
+               : header.header_length == module_header_size && header.module_type == 5;
 }
 
 const module_area* area_named(const std::string& name) {

@@ -20,7 +20,13 @@ struct image_reader {
 
 // "logo" or "video": the area of that name, or nullptr.
 struct module_area;
+struct module_header_fields;
 const module_area* area_named(const std::string& name);
+
+// Whether `header` is a module in `area`: the editor's own test for video ("BIOS
+// must already have video present"), and for a logo a module header of the
+// builder's kind (27 bytes, type 5).
+bool module_present(const module_area& area, const module_header_fields& header);
 
 // For each area, one line per field: "AREA<tab>FIELD<tab>VALUE": whether a
 // module is there, where, and its header's fields.

@@ -3,6 +3,7 @@
 #include "cli/image_modules.h"
 #include "modules/decoder.h"
 #include "modules/module_file.h"
+
 #include <algorithm>
 #include <ostream>
 
@@ -10,30 +11,21 @@ namespace {
 
 using bytes = std::vector<uint8_t>;
 
-struct area_module {
-    bool present = false;
-    module_header_fields header{};
-    bytes raw;      // the header and as much of the data as the image holds
-    bytes expanded; // its data decoded, when exact
-    bool exact = false;
-};
-
-// A module is there when its header is the builder's kind (27 bytes, type 5)
-// and, for the video, carries the firmware's mark.
 area_module read_module(FILE* image, const module_area& area) {
     area_module m;
     uint8_t raw[module_header_size];
     if (!read_module_header(image, area.offset, raw)) return m;
-    m.header = decode_module_header(raw);
-    m.present = m.header.header_length == module_header_size && m.header.module_type == 5 &&
-                (&area != &video_area || video_present(m.header));
+    const module_header_fields h = decode_module_header(raw);
+    m.present = module_present(area, h);
     if (!m.present) return m;
-    const uint32_t size = std::min(m.header.compressed_size, area.largest_data);
+    m.expanded_size = h.expanded_size;
+    m.compressed_size = h.compressed_size;
+    const uint32_t size = std::min(h.compressed_size, area.largest_data);
     m.raw.assign(raw, raw + module_header_size);
     bytes data(size);
     data.resize(std::fread(data.data(), 1, size, image));
     m.raw.insert(m.raw.end(), data.begin(), data.end());
-    m.exact = data.size() == m.header.compressed_size &&
+    m.exact = data.size() == h.compressed_size &&
               decode_module_data(data.data(), data.size(), m.expanded).exact();
     return m;
 }
@@ -45,18 +37,19 @@ std::string sizes(std::optional<uint32_t> expanded, std::optional<uint32_t> comp
 
 } // namespace
 
-std::vector<module_difference> module_differences(const std::string& image_a,
-                                                  const std::string& image_b) {
-    image_reader a(image_a), b(image_b);
+image_modules read_image_modules(FILE* image) {
+    return {read_module(image, logo_area), read_module(image, video_area)};
+}
+
+std::vector<module_difference> module_differences(const image_modules& a, const image_modules& b) {
+    static const char* const names[] = {"logo", "video"};
     std::vector<module_difference> differences;
-    for (const module_area* area : {&logo_area, &video_area}) {
-        const area_module ma = read_module(a.stream, *area), mb = read_module(b.stream, *area);
+    for (size_t i = 0; i < a.size(); i++) {
+        const area_module &ma = a[i], &mb = b[i];
         if (ma.present == mb.present && ma.raw == mb.raw) continue;
-        module_difference d{area == &video_area ? "video" : "logo", {}, {}, {}, {}, true};
-        if (ma.present)
-            d.expanded_a = ma.header.expanded_size, d.compressed_a = ma.header.compressed_size;
-        if (mb.present)
-            d.expanded_b = mb.header.expanded_size, d.compressed_b = mb.header.compressed_size;
+        module_difference d{names[i], {}, {}, {}, {}, true};
+        if (ma.present) d.expanded_a = ma.expanded_size, d.compressed_a = ma.compressed_size;
+        if (mb.present) d.expanded_b = mb.expanded_size, d.compressed_b = mb.compressed_size;
         d.data_differs = !(ma.exact && mb.exact && ma.expanded == mb.expanded);
         differences.push_back(d);
     }

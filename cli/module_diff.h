@@ -2,12 +2,26 @@
 // sizes, and whether what they expand to differs.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+// What one image holds in the two areas, read while it is open.
+struct area_module {
+    bool present = false; // module_present (cli/image_modules.h)
+    uint32_t expanded_size = 0, compressed_size = 0;
+    std::vector<uint8_t> raw;      // the header and as much of the data as the image holds
+    std::vector<uint8_t> expanded; // the data decoded, when exact
+    bool exact = false;
+};
+// The logo's, then the video's.
+using image_modules = std::array<area_module, 2>;
+image_modules read_image_modules(FILE* image);
 
 struct module_difference {
     std::string area; // "logo" or "video"
@@ -17,9 +31,7 @@ struct module_difference {
 };
 
 // The areas whose module (header and data) is not the same bytes in both.
-// Fails with status_file when an image cannot be read.
-std::vector<module_difference> module_differences(const std::string& image_a,
-                                                  const std::string& image_b);
+std::vector<module_difference> module_differences(const image_modules& a, const image_modules& b);
 
 // "AREA<tab>module<tab>SIZES_A<tab>SIZES_B<tab>data differs|same data", SIZES
 // "E bytes from C" or "absent".
