@@ -13,6 +13,7 @@ using bytes = std::vector<uint8_t>;
 
 area_module read_module(FILE* image, const module_area& area) {
     area_module m;
+    m.area = &area == &video_area ? "video" : "logo";
     uint8_t raw[module_header_size];
     if (!read_module_header(image, area.offset, raw)) return m;
     const module_header_fields h = decode_module_header(raw);
@@ -42,12 +43,11 @@ image_modules read_image_modules(FILE* image) {
 }
 
 std::vector<module_difference> module_differences(const image_modules& a, const image_modules& b) {
-    static const char* const names[] = {"logo", "video"};
     std::vector<module_difference> differences;
     for (size_t i = 0; i < a.size(); i++) {
         const area_module &ma = a[i], &mb = b[i];
         if (ma.present == mb.present && ma.raw == mb.raw) continue;
-        module_difference d{names[i], {}, {}, {}, {}, true};
+        module_difference d{ma.area, {}, {}, {}, {}, true};
         if (ma.present) d.expanded_a = ma.expanded_size, d.compressed_a = ma.compressed_size;
         if (mb.present) d.expanded_b = mb.expanded_size, d.compressed_b = mb.compressed_size;
         d.data_differs = !(ma.exact && mb.exact && ma.expanded == mb.expanded);

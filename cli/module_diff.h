@@ -13,7 +13,8 @@
 
 // What one image holds in the two areas, read while it is open.
 struct area_module {
-    bool present = false; // module_present (cli/image_modules.h)
+    const char* area = ""; // "logo" or "video"
+    bool present = false;  // module_present (cli/image_modules.h)
     uint32_t expanded_size = 0, compressed_size = 0;
     std::vector<uint8_t> raw;      // the header and as much of the data as the image holds
     std::vector<uint8_t> expanded; // the data decoded, when exact
