@@ -49,7 +49,9 @@ std::vector<check_finding> check_image(const std::string& image) {
     } catch (const cli_failure& f) {
         if (f.status != status_no_block) throw;
         // The message names the image first; the finding says the rest.
-        findings.push_back({"settings", false, f.message.substr(image.size() + 2)});
+        const std::string named = image + ": ";
+        const bool prefixed = f.message.rfind(named, 0) == 0;
+        findings.emplace_back("settings", false, f.message.substr(prefixed ? named.size() : 0));
     }
     FILE* file = cli::state.source;
     const uint64_t size = size_of(file);
