@@ -57,6 +57,9 @@ struct board_options {
     std::string rb_dir;          // non-empty: the "yload" transfer goes to lrzsz rb run there
     double timeout_s = 600;
     std::vector<std::string> loader_argv; // empty: print the line's path and wait
+    int boards = 0; // more than 1: that many boards, each a board process of its own
+    std::map<int, std::vector<std::string>> board_words; // --board K:OPTIONS, by board (1 = first)
+    std::vector<std::string> common_args;                // the options every board of --boards gets
 };
 extern board_options options;
 
@@ -93,6 +96,21 @@ double line_deliver();
 // Writes the queued bytes whose paced time has come; returns the next such time.
 double line_flush();
 bool line_idle(); // nothing queued in either direction
+
+// Creates the output directory (and its parents) or says why it cannot be
+// used; the rehearsal starts only with a directory it can write.
+bool make_out_dir(const std::string& dir);
+
+// Replaces this process by the program `path` (null: args[0], looked up in
+// PATH) with these arguments; on failure prints why and ends with `failure`.
+[[noreturn]] void exec_args(std::vector<std::string>& args, const char* path, int failure);
+
+// --- boards.cpp: several boards at once ---
+// Starts one board process per board, each on its own line and with its own
+// output directory DIR/boardK and fault options, then the loader with one
+// --port per board; ends them once the loader has ended, and returns its
+// status.
+int run_boards(const char* program);
 
 // --- run.cpp: the event loop and the active role ---
 int run_board(); // the board's exit status: the loader's, 124 if stopped, 125 on set-up failure

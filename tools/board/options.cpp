@@ -35,6 +35,11 @@ constexpr const char* usage_text =
     "  --interrupt-at-packet K  send SIGINT to the loader as packet K arrives\n"
     "  --rb DIR           hand the \"yload\" transfer to lrzsz `rb -y` run in DIR\n"
     "  --timeout S        stop the loader after S seconds (600)\n"
+    "  --boards N         play N boards, each on a line of its own, and start the\n"
+    "                     loader with --port LINE for each, before its arguments;\n"
+    "                     board K keeps its records in DIR/boardK\n"
+    "  --board K:OPTIONS  board K (1 = first) also takes these options (words\n"
+    "                     separated by blanks), e.g. --board '3:--no-signon'\n"
     "SCRIPT: comma-separated nak, esc, silent, hangup or 0xHH, each optionally *N.\n"
     "TEXT: \\r \\n \\t \\\\ and \\xHH stand for their bytes.\n";
 
@@ -63,6 +68,25 @@ bool parse_fault(const char* arg, std::map<int, reply_script>& faults) {
     return parse_reply_script(end + 1, faults[static_cast<int>(index)]);
 }
 
+// "K:OPTIONS" into options.board_words[K], split at blanks.
+bool parse_board_words(const char* arg) {
+    char* end = nullptr;
+    long index = strtol(arg, &end, 10);
+    if (end == arg || *end != ':' || index < 1) return false;
+    std::vector<std::string>& words = options.board_words[static_cast<int>(index)];
+    std::string word;
+    for (const char* c = end + 1;; ++c) {
+        if (*c == '\0' || *c == ' ') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            if (*c == '\0') break;
+        } else {
+            word += *c;
+        }
+    }
+    return true;
+}
+
 bool parse_number(const char* arg, double& out) {
     char* end = nullptr;
     out = strtod(arg, &end);
@@ -73,6 +97,10 @@ bool parse_one(const std::string& opt, const char* arg) {
     double n = 0;
     if (opt == "--out")
         options.out_dir = arg;
+    else if (opt == "--boards" && parse_number(arg, n) && n >= 1 && n <= 64)
+        options.boards = static_cast<int>(n);
+    else if (opt == "--board")
+        return parse_board_words(arg);
     else if (opt == "--power-up" && parse_number(arg, n))
         options.power_up_ms = static_cast<int>(n);
     else if (opt == "--signon")
@@ -189,6 +217,8 @@ bool parse_options(int argc, char** argv) {
             printf("vortaboard %s\n", PROGRAM_VERSION);
             exit(0);
         }
+        bool own = opt == "--boards" || opt == "--board" || opt == "--out";
+        if (!own) options.common_args.push_back(opt);
         if (opt == "--pace")
             options.pace = true;
         else if (opt == "--no-signon")
@@ -197,9 +227,10 @@ bool parse_options(int argc, char** argv) {
             options.nak_first_eot = true;
         else if (opt == "--burner-hangup")
             options.burner_hangup = true;
-        else if (i + 1 < argc && parse_one(opt, argv[i + 1]))
+        else if (i + 1 < argc && parse_one(opt, argv[i + 1])) {
+            if (!own) options.common_args.push_back(argv[i + 1]);
             i++;
-        else {
+        } else {
             fprintf(stderr, "vortaboard: bad option or value: %s\n%s", opt.c_str(), usage_text);
             return false;
         }

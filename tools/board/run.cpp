@@ -5,10 +5,13 @@
 #include "tools/board/board.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace board {
@@ -38,10 +41,14 @@ const char* mode_name(board_mode m) {
     return "?";
 }
 
+// A SIGINT reaches the loader as well when both were started from a terminal;
+// a SIGTERM is the board's own, and is handed on to its loader.
 volatile sig_atomic_t stop_requested = 0;
+volatile sig_atomic_t terms_received = 0;
 pid_t loader_pid = -1;
-void on_signal(int) {
+void on_signal(int signal) {
     stop_requested = 1;
+    if (signal == SIGTERM) terms_received = terms_received + 1;
 }
 
 pid_t start_loader() {
@@ -52,13 +59,7 @@ pid_t start_loader() {
     // board itself was started ignoring them.
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
-    std::vector<char*> argv;
-    for (auto& a : options.loader_argv)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    perror(argv[0]);
-    _exit(127);
+    exec_args(options.loader_argv, nullptr, 127);
 }
 
 double role_tick(double now) {
@@ -106,6 +107,33 @@ void record_loader_end(int status) {
 
 } // namespace
 
+void exec_args(std::vector<std::string>& args, const char* path, int failure) {
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (path != nullptr)
+        execv(path, argv.data());
+    else
+        execvp(argv[0], argv.data());
+    perror(argv[0]);
+    _exit(failure);
+}
+
+bool make_out_dir(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!error && !std::filesystem::is_directory(dir, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error && access(dir.c_str(), W_OK | X_OK) != 0)
+        error = std::error_code(errno, std::generic_category());
+    if (!error) return true;
+    fprintf(stderr, "vortaboard: cannot keep the records in %s: %s\n", dir.c_str(),
+            error.message().c_str());
+    return false;
+}
+
 void signal_loader(int signal) {
     if (loader_pid <= 0) return;
     log_event("signal %d to the loader", signal);
@@ -142,6 +170,7 @@ void deliver_byte(uint8_t b) {
 // Returns the board's exit status: the loader's, 124 when it had to be stopped.
 int run_board() {
     prctl(PR_SET_TIMERSLACK, 1UL); // pacing needs wake-ups to the tens of microseconds
+    if (!make_out_dir(options.out_dir)) return 125;
     signal(SIGINT, on_signal);
     signal(SIGTERM, on_signal);
     if (!line_open()) {
@@ -163,9 +192,14 @@ int run_board() {
     int status = 0;
     double last_activity = 0;
     bool closing_seen = false, timed_out = false;
+    int stops_forwarded = 0;
     for (;;) {
         double now = now_s();
         if (loader > 0 && waitpid(loader, &status, WNOHANG) == loader) break;
+        // A SIGTERM to the board goes to the loader, which runs its closing
+        // steps while the board still answers (a second one ends it).
+        for (; loader > 0 && stops_forwarded < terms_received; ++stops_forwarded)
+            signal_loader(SIGTERM);
         if (loader > 0 && now > options.timeout_s) {
             status = stop_loader(loader);
             timed_out = true;
