@@ -6,10 +6,16 @@
 #include <string>
 
 void console_write(const char* bytes, size_t length) {
-    std::fwrite(bytes, 1, length, loader::state.console_out);
-    for (size_t i = 0; i < length; ++i)
-        if (bytes[i] == '\n') ++loader::state.line_ends;
-    if (length > 0) loader::state.at_line_start = bytes[length - 1] == '\n';
+    loader::run_state& s = loader::state;
+    if (s.sink)
+        s.sink(bytes, length);
+    else
+        std::fwrite(bytes, 1, length, s.console_out);
+    for (size_t i = 0; i < length; ++i) {
+        ++s.column;
+        if (bytes[i] == '\n') ++s.line_ends, s.column = 0;
+    }
+    if (length > 0) s.at_line_start = bytes[length - 1] == '\n';
 }
 
 void console_print(const char* format, ...) {
@@ -36,4 +42,14 @@ uint64_t console_line_ends() {
 
 bool console_at_line_start() {
     return loader::state.at_line_start;
+}
+
+size_t console_column() {
+    return loader::state.column;
+}
+
+void console_echo(uint8_t byte) {
+    console_print("%c", byte);
+    std::string& text = loader::state.record.monitor_text;
+    if (text.size() < monitor_text_limit) text += static_cast<char>(byte);
 }

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 // The streams are the run's (loader::state): standard output and standard
-// error unless a test collects them.
+// error unless a test collects them or a station takes them.
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void console_write(const char* bytes, size_t length);
 
@@ -17,3 +17,7 @@ void console_write(const char* bytes, size_t length);
 // before the first byte).
 uint64_t console_line_ends();
 bool console_at_line_start();
+size_t console_column(); // bytes since the last line end
+
+// Echoes one byte the target sent ("%c") and keeps it in the run's record.
+void console_echo(uint8_t byte);

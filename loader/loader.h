@@ -18,8 +18,14 @@ constexpr int exit_flashed = 0;     // burner sent and started, every image pack
 constexpr int exit_no_monitor = 1;  // usage, port or sign-on failure: the target untouched
 constexpr int exit_not_flashed = 2; // failed after the monitor answered
 
-// The whole run on the port set in `port` (serial_io.h); returns the exit status.
+// The whole run of `vortatrm bur_pgm_name bios_filename` on "COM1", through
+// the port in loader::state; returns the exit status.
 int loader_run(int argc, char** argv);
+
+// One board's run on the named port with files already checked, from the
+// port's open to the last line, on this thread's loader::state (its port not
+// yet open); returns the exit status and leaves the run's record in the state.
+int flash_board(const char* port, const char* burner_name, const char* image_name);
 
 // The usage text a wrong call prints, on the console.
 void print_usage();

@@ -6,6 +6,7 @@
 #include "loader/run_files.h"
 #include "loader/serial_io.h"
 #include "loader/sp_sender.h"
+#include "loader/state.h"
 #include "loader/ymodem.h"
 
 namespace {
@@ -44,13 +45,17 @@ void send_image(uint8_t signal, const char* image_name) {
         wait_for_prompt(prompt_budget);
         return;
     }
+    loader::enter_phase(run_phase::image);
+    loader::reached(run_step::image_start);
     sp_send_file(image_name);
+    loader::reached(run_step::image_end);
     run_cut_short();
 }
 
 // Sign-on to the end of the image transfer. True when the burner was sent
 // and started and the whole image was taken.
 bool flash_target(const char* burner_name, const char* image_name) {
+    loader::reached(run_step::speed_change);
     send_command("speed  38  0  \n\r\n\r");
     drain_input(nullptr, 0);
     configure_port(38400);
@@ -60,6 +65,7 @@ bool flash_target(const char* burner_name, const char* image_name) {
     send_command("\n\r");
     wait_for_prompt(prompt_budget);
 
+    loader::reached(run_step::dls);
     bool have_address = !run_cut_short() && get_dls_address(loader::state.dls_address);
     if (run_cut_short()) return false;
     if (!have_address) {
@@ -67,7 +73,9 @@ bool flash_target(const char* burner_name, const char* image_name) {
         note_failure("no download address from the monitor");
         return false;
     }
+    loader::reached(run_step::burner_start);
     bool burner_sent = ymodem_send_file(burner_name, loader::state.dls_address);
+    loader::reached(run_step::burner_end);
     if (run_cut_short()) return false;
     if (!burner_sent) {
         note_failure("the monitor did not take the burner %s", burner_name);
@@ -76,6 +84,7 @@ bool flash_target(const char* burner_name, const char* image_name) {
     loader::state.port->sleep(burner_start_pause_ms);
     wait_for_prompt(prompt_budget);
 
+    loader::reached(run_step::ready);
     send_command("g %x:0\n\r", loader::state.dls_address);
     uint8_t signal = wait_for_burner_signal();
     if (!run_cut_short()) send_image(signal, image_name);
@@ -91,6 +100,8 @@ bool flash_target(const char* burner_name, const char* image_name) {
 
 // Leaves the monitor and the port at 9600, whatever happened before.
 void restore_line_speed() {
+    loader::reached(run_step::closing);
+    loader::enter_phase(run_phase::closing);
     send_command("speed   96  0  \n\r\n\r");
     drain_input(nullptr, 0);
     configure_port(9600);
@@ -103,6 +114,39 @@ int refused(const char* reason) {
     if (reason != nullptr) note_failure("%s", reason);
     report_not_flashed();
     return exit_no_monitor;
+}
+
+// The run from the port's open to its last line; the exit status.
+int run_on_port(const char* port, const char* burner_name, const char* image_name) {
+    serial_port& line = *loader::state.port;
+    if (!line.open(port)) {
+        console_print("CreateFile failed with error %d.\n", line.last_error());
+        return refused(line.open_failure_detail().c_str());
+    }
+    console_print("Serial port %s successfully reconfigured.\n"
+                  "Power up the target with the A23 jumper installed now\n",
+                  port);
+    if (int result = configure_port(9600); result != 0) {
+        console_print("Error configuring serial port: %d\n", result);
+        return refused("the port could not be set up");
+    }
+    drain_input(nullptr, 0);
+    if (!wait_for_prompt(sign_on_budget)) {
+        if (line.interrupted()) return refused("interrupted before the monitor answered");
+        console_print("Timeout waiting for target reset string. Please try again\n");
+        return refused("no sign-on from the target's monitor");
+    }
+    loader::reached(run_step::sign_on);
+    loader::enter_phase(run_phase::burner);
+    bool flashed = flash_target(burner_name, image_name);
+    restore_line_speed();
+    if (!flashed) {
+        report_not_flashed();
+        return exit_not_flashed;
+    }
+    report_flashed(image_name, loader::state.image_transfer.packets_taken,
+                   loader::state.image_transfer.ms);
+    return exit_flashed;
 }
 
 } // namespace
@@ -118,31 +162,14 @@ int loader_run(int argc, char** argv) {
         return exit_no_monitor;
     }
     if (!check_run_files(argv[1], argv[2])) return refused(nullptr);
-    if (!loader::state.port->open(port_name)) {
-        console_print("CreateFile failed with error %d.\n", loader::state.port->last_error());
-        return refused(loader::state.port->open_failure_detail().c_str());
-    }
-    console_print("Serial port %s successfully reconfigured.\n"
-                  "Power up the target with the A23 jumper installed now\n",
-                  port_name);
-    if (int result = configure_port(9600); result != 0) {
-        console_print("Error configuring serial port: %d\n", result);
-        return refused("the port could not be set up");
-    }
-    drain_input(nullptr, 0);
-    if (!wait_for_prompt(sign_on_budget)) {
-        if (loader::state.port->interrupted())
-            return refused("interrupted before the monitor answered");
-        console_print("Timeout waiting for target reset string. Please try again\n");
-        return refused("no sign-on from the target's monitor");
-    }
-    bool flashed = flash_target(argv[1], argv[2]);
-    restore_line_speed();
-    if (!flashed) {
-        report_not_flashed();
-        return exit_not_flashed;
-    }
-    report_flashed(argv[2], loader::state.image_transfer.packets_taken,
-                   loader::state.image_transfer.ms);
-    return exit_flashed;
+    return flash_board(port_name, argv[1], argv[2]);
+}
+
+int flash_board(const char* port, const char* burner_name, const char* image_name) {
+    loader::run_state& s = loader::state;
+    s.record.start_ms = s.port->clock_ms();
+    int status = run_on_port(port, burner_name, image_name);
+    s.record.end_ms = s.port->clock_ms();
+    loader::enter_phase(run_phase::done);
+    return status;
 }

@@ -1,5 +1,6 @@
 #include "loader/loader.h"
 #include "loader/sp_sender.h"
+#include "loader/state.h"
 #include "loader/testing/port_fixture.h"
 
 #include <filesystem>
@@ -443,3 +444,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+using loader_record = port_fixture;
+
+// What the run keeps for the report: the steps at the times their commands
+// went out, the blocks, packets and NAKs of each stage, the target's text and
+// the last line.
+TEST_F(loader_record, steps_counts_text_and_last_line) {
+    struct {
+        behaviour b;
+        int32_t packets, image_naks;
+        const char* last_line;
+    } cases[] = {
+        {{}, 16, 0, "flashed "},
+        {{.refused_packet = 3},
+         3,
+         5,
+         "not flashed: the burner did not take packet 4 in 5 attempts"},
+    };
+    for (const auto& c : cases) {
+        fresh_port();
+        fake_target target;
+        target.b = c.b;
+        target.attach(fake);
+        std::string burner = make_file("B.BIN", counting_bytes(300));
+        std::string image = make_file("I.ROM", counting_bytes(1000));
+        flash_board("COM1", burner.c_str(), image.c_str());
+
+        const run_record& r = loader::state.record;
+        auto sent_at = [&](const std::string& start) {
+            for (const auto& w : fake.writes)
+                if (std::string(w.bytes.begin(), w.bytes.end()).starts_with(start))
+                    return static_cast<int64_t>(w.at_ms - r.start_ms);
+            return int64_t{-2};
+        };
+        auto at = [&](run_step step) { return r.at[static_cast<size_t>(step)]; };
+        EXPECT_EQ(at(run_step::speed_change), sent_at("speed  38"));
+        EXPECT_EQ(at(run_step::burner_start), sent_at("yload"));
+        EXPECT_EQ(at(run_step::ready), sent_at("g "));
+        EXPECT_EQ(at(run_step::closing), sent_at("speed   96"));
+        for (size_t i = 1; i < run_step_count; ++i)
+            EXPECT_LE(r.at[i - 1], r.at[i]) << run_step_names[i];
+        EXPECT_EQ(r.phase, run_phase::done);
+        EXPECT_EQ(r.burner_blocks, 3);
+        EXPECT_EQ(r.burner_total, 3);
+        EXPECT_EQ(r.burner_naks, 0);
+        EXPECT_EQ(loader::state.image_transfer.packets_taken, c.packets);
+        EXPECT_EQ(r.image_total, 16);
+        EXPECT_EQ(r.image_naks, c.image_naks);
+        EXPECT_TRUE(r.monitor_text.starts_with("Vorta monitor 1.0: ready\r\n:")) << r.monitor_text;
+        EXPECT_TRUE(r.last_line.starts_with(c.last_line)) << r.last_line;
+        EXPECT_EQ(r.end_ms - r.start_ms, fake.now_ms);
+    }
+}

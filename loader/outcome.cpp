@@ -6,6 +6,20 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace {
+
+// The last line goes into the run's record, and to standard error unless a
+// station prints it with the other boards' lines.
+void last_line(const std::string& line) {
+    progress_end_line();
+    loader::state.record.last_line = line;
+    if (loader::state.console_report != nullptr)
+        std::fprintf(loader::state.console_report, "%s\n", line.c_str());
+    loader::state.failure.clear();
+}
+
+} // namespace
+
 void note_failure(const char* format, ...) {
     std::string& failure = loader::state.failure;
     if (!failure.empty()) return;
@@ -18,16 +32,11 @@ void note_failure(const char* format, ...) {
 }
 
 void report_flashed(const char* image, int32_t packets, uint64_t ms) {
-    progress_end_line();
-    std::fprintf(loader::state.console_report, "flashed %s: %d packets in %s\n", image, packets,
-                 minutes_and_seconds(ms).c_str());
-    loader::state.failure.clear();
+    last_line("flashed " + std::string(image) + ": " + std::to_string(packets) + " packets in " +
+              minutes_and_seconds(ms));
 }
 
 void report_not_flashed() {
-    progress_end_line();
     const std::string& failure = loader::state.failure;
-    std::fprintf(loader::state.console_report, "not flashed: %s\n",
-                 failure.empty() ? "the run did not complete" : failure.c_str());
-    loader::state.failure.clear();
+    last_line("not flashed: " + (failure.empty() ? "the run did not complete" : failure));
 }

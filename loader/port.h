@@ -9,7 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 enum class parity_kind : uint8_t { none, odd, even };
 
@@ -70,8 +73,24 @@ class serial_port {
     virtual bool last_error_is_aborted() = 0;
 };
 
-// The host's implementation, not yet open.
+// The host's implementation, not yet open: the program's one, and one more
+// for each further board of a station.
 serial_port& host_serial_port();
+std::unique_ptr<serial_port> make_host_serial_port();
 
 // Standard output is an interactive terminal (a console), not a file or a pipe.
 bool host_console_is_terminal();
+// Lets the console take the cursor movements of a station's live table
+// (ANSI sequences); false when it cannot.
+bool host_console_takes_cursor_moves();
+
+// The serial ports the host has, one line each, for --list-ports: on POSIX
+// the /dev/serial/by-id names with the device each points at, then the other
+// terminal devices that are serial ports; on Windows the COM names.
+std::vector<std::string> host_serial_port_names();
+
+// A new file of that name, created for writing (binary), never an existing
+// one or what a link there points at; null with errno set when it cannot be.
+std::FILE* host_create_new_file(const std::string& path);
+// Puts `from` in the place of `to` in one step, replacing a file there.
+bool host_replace_file(const std::string& from, const std::string& to);

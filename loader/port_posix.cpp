@@ -269,8 +269,16 @@ std::unique_ptr<serial_port> make_posix_port() {
     return std::make_unique<posix_port>();
 }
 
+std::unique_ptr<serial_port> make_host_serial_port() {
+    return make_posix_port();
+}
+
 bool host_console_is_terminal() {
     return isatty(STDOUT_FILENO) == 1;
+}
+
+bool host_console_takes_cursor_moves() {
+    return true;
 }
 
 serial_port& host_serial_port() {

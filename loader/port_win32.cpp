@@ -25,6 +25,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <windows.h>
 
 namespace {
@@ -37,8 +39,11 @@ BOOL WINAPI on_console_control(DWORD event) {
     return stop_requested.exchange(true) ? FALSE : TRUE;
 }
 
+// Once, from whichever board's thread opens its port first.
 void watch_stop_requests() {
+    static std::mutex guard;
     static bool watching = false;
+    std::lock_guard<std::mutex> lock(guard);
     if (!watching) watching = SetConsoleCtrlHandler(on_console_control, TRUE) != 0;
 }
 
@@ -186,6 +191,17 @@ std::string describe_win32_open_failure(const std::string& path, unsigned long e
     else if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
         text += " (another program holds the port)";
     return text;
+}
+
+std::unique_ptr<serial_port> make_host_serial_port() {
+    return std::make_unique<win32_port>();
+}
+
+bool host_console_takes_cursor_moves() {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (!GetConsoleMode(out, &mode)) return false;
+    return SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
 bool host_console_is_terminal() {

@@ -7,3 +7,13 @@
 // burner's name must fit the Ymodem header block with the file's size. On
 // the first that does not hold, prints why and returns false.
 bool check_run_files(const char* burner_name, const char* image_name);
+
+// The files given the wrong way round: a "burner" that holds a firmware
+// settings block while the "image" holds none would go up as the burner and
+// the burner be burnt as the firmware. Prints why and returns false. An image
+// without a block (the monitor takes other images too) gets a warning line on
+// standard error and is flashed.
+bool check_file_roles(const char* burner_name, const char* image_name);
+
+// The file holds the settings block's signature "BCPOEM" at or after 0x30000.
+bool holds_settings_block(const char* name);

@@ -61,7 +61,7 @@ int32_t drain_input(char* buffer, size_t capacity) {
     const uint64_t start = loader::state.port->clock_ms();
     uint8_t byte;
     while (read_byte(byte) == read_result::byte) {
-        console_print("%c", byte);
+        console_echo(byte);
         ++count;
         if (buffer != nullptr && capacity != 0) {
             buffer[stored++] = static_cast<char>(byte);
@@ -85,7 +85,7 @@ bool wait_for_prompt(int budget) {
         read_result result = read_byte(byte);
         if (result == read_result::failed) return false;
         if (result == read_result::byte) {
-            console_print("%c", byte);
+            console_echo(byte);
             if (byte == prompt_char) return true;
             // The monitor has begun: it has as long again as the budget's
             // silence to finish, so a monitor that stops before its prompt

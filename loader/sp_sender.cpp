@@ -52,6 +52,8 @@ reply await_reply() {
         }
         if (byte == nak) {
             progress_mark('/');
+            ++loader::state.record.image_naks;
+            progress_publish();
             return reply::again;
         }
         if (byte == esc) {

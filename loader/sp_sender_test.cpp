@@ -180,7 +180,7 @@ TEST_F(simple_packets, a_terminal_sees_the_packets_of_the_file_counted_every_64_
     std::string line_of_marks;
     for (int i = 0; i < 32; ++i)
         line_of_marks += "R*";
-    EXPECT_EQ(console.text(), "\n" + line_of_marks + "  32/41 packets, 0:00 left\n" +
+    EXPECT_EQ(console.text(), "\n" + line_of_marks + "\n  32/41 packets, 78%, 0:00 left\n" +
                                   line_of_marks.substr(0, 18) + "E");
 }
 

@@ -5,6 +5,7 @@
 
 #include "loader/console.h"
 #include "loader/crc16_xmodem.h"
+#include "loader/progress.h"
 #include "loader/serial_io.h"
 
 #include <cstring>
@@ -53,6 +54,7 @@ int send_data_blocks(ymodem_frame& frame, std::FILE* file, const char* name) {
         }
         std::memset(data + got, sub, ymodem_block_size - got);
         if (!send_frame(frame)) return 0;
+        ++loader::state.record.burner_blocks;
         if (got < ymodem_block_size) return 1;
     }
 }
@@ -101,6 +103,8 @@ int ymodem_send_stream(std::FILE* file, const char* name, uint32_t address) {
         return 0;
     }
     build_header_block(frame, name, size);
+    // The data blocks: one more when the size is a multiple of 128.
+    loader::state.record.burner_total = static_cast<int32_t>(size / ymodem_block_size + 1);
     send_command("yload %x:0\n\r", address);
     loader::state.port->sleep(yload_pause_ms);
     drain_input(nullptr, 0);
@@ -147,13 +151,16 @@ int send_frame(ymodem_frame& frame) {
                 continue;
             }
             if (byte == ack) {
-                console_print("*");
+                progress_block_taken();
                 return 1;
             }
-            if (byte == nak)
+            if (byte == nak) {
                 console_print("/");
-            else
+                ++loader::state.record.burner_naks;
+                progress_publish();
+            } else {
                 console_print("0x%2.2x ", byte);
+            }
             break;
         }
         if (read_failed) return 0;

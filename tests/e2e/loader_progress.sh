@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # vortatrm's progress on a terminal: two paced runs of the same files at once,
 # one on a tmux pane (its raw output recorded by pipe-pane), one through a
-# pipe. On the pane every line of 64 image marks ends with the packets taken
-# and an estimate, and the last line stands on a line of its own; through the
+# pipe. On the pane every line of 64 image marks is followed by a line of its
+# own with the packets taken, the share done and an estimate, no line wider
+# than 80 columns, and the last line stands on a line of its own; through the
 # pipe the console stream carries no decoration, and it is the pane's stream
 # byte for byte once the decoration and the last line are taken out.
 # usage: loader_progress.sh VORTABOARD VORTATRM
@@ -38,25 +39,28 @@ perl -0777 -pe 's/\r\n/\n/g' "$work/pty_raw.bin" > "$work/pty.bin"
 
 # The pane shows what a user sees: decorated lines, the last line apart.
 screen > "$work/screen.txt"
-grep -qE '^[R*]{64}  [0-9]+/200 packets, [0-9]+:[0-9]{2} left$' "$work/screen.txt" ||
-    fail "no decorated line of marks on the pane"
+grep -qE '^[R*]{64}$' "$work/screen.txt" && grep -qE '^  [0-9]+/200 packets, [0-9]+%, [0-9]+:[0-9]{2} left$' "$work/screen.txt" ||
+    fail "no line of marks and count on the pane"
+awk 'length > 80 { exit 1 }' "$work/pty.bin" || fail "a line wider than 80 columns"
 grep -qE '^flashed img\.bin: 200 packets in [0-9]+:[0-9]{2}$' "$work/screen.txt" ||
     fail "the last line does not stand on a line of its own"
 
-# Every decoration follows exactly 64 marks and counts the '*' marks before it;
+# Every count line follows exactly 64 marks and counts the '*' marks before it,
+# with the share they are of the 200;
 # the estimates come down over the transfer. (From one line to the next an
 # estimate in whole seconds may grow when a loaded machine holds either side
 # up for half a second, so only the last is held against the first.)
 perl -0777 -ne '
-    my ($section) = /\x06+\n((?:[R*]|  \d+\/200 packets, \d+:\d\d left\n)+)E/ or die "no image section\n";
+    my ($section) = /\x06+\n((?:[R*]|\n  \d+\/200 packets, \d+%, \d+:\d\d left\n)+)E/ or die "no image section\n";
     my ($stars, $lines, $first_left, $last_left) = (0, 0, -1, -1);
-    while ($section =~ /\G([R*]*?)(  (\d+)\/200 packets, (\d+):(\d\d) left\n|$)/gc) {
-        my ($marks, $line, $count, $left) = ($1, $2, $3, $4 * 60 + $5);
+    while ($section =~ /\G([R*]*?)(\n  (\d+)\/200 packets, (\d+)%, (\d+):(\d\d) left\n|$)/gc) {
+        my ($marks, $line, $count, $share, $left) = ($1, $2, $3, $4, $5 * 60 + $6);
         $stars += ($marks =~ tr/*//);
         last if $line eq "";
         ++$lines;
         length($marks) == 64 or die "a decorated line of " . length($marks) . " marks\n";
         $count == $stars or die "line $lines says $count packets after $stars\n";
+        $share == int($count * 100 / 200) or die "line $lines says $share% of 200 for $count\n";
         $first_left = $left if $first_left < 0;
         $last_left = $left;
     }
@@ -73,11 +77,12 @@ tail -n 1 "$work/pipe_stderr.txt" | grep -qE '^flashed img\.bin: 200 packets in 
 perl -0777 -ne '/\x06+\n(R+\*){200}E\r\n:db / or exit 1' "$work/pipe.bin" ||
     fail "the image section through the pipe is not 200 times R..* and E"
 
-# The pane's stream without the decoration, the line end before the last
+# The pane's stream without the warning (the image holds no settings block),
+# the decoration, the line end before the last
 # line, the last line and the shell's status line: the pipe's stream. A reply
 # may come in a later read on one run than on the other (one "R" more), so runs
 # of "R" are compared as one.
-perl -0777 -pe 's/  \d+\/200 packets, \d+:\d\d left\n//g; s/\n?flashed img\.bin: 200 packets in \d+:\d\d\n(loader status 0\n)?$//' \
+perl -0777 -pe 's/^warning: the image img\.bin holds no settings block.*\n//; s/\n  \d+\/200 packets, \d+%, \d+:\d\d left\n//g; s/\n?flashed img\.bin: 200 packets in \d+:\d\d\n(loader status 0\n)?$//' \
     "$work/pty.bin" > "$work/pty_undecorated.bin"
 fold_replies() { perl -0777 -pe 's/R+\*/R*/g' "$1"; }
 if cmp -s "$work/pty_undecorated.bin" "$work/pipe.bin"; then

@@ -5,7 +5,8 @@
 #   runs       the program's DLL imports (no MinGW runtime); the whole run on
 #              COM1 and, with VORTATRM_COM1=COM2, on Wine's COM2; then one run
 #              each of the Windows and the Linux program on the same files: the
-#              board must receive the same bytes from both
+#              board must receive the same bytes from both; two boards at
+#              once on ports named by --port, with a report; --list-ports
 #   scenarios  rows of loader_scenarios.sh's table (NAK, ESC, silence, hang-up,
 #              wrong arguments, XON/XOFF replies, Ctrl+C, a babbling line,
 #              unfit files), with the Windows program;
@@ -130,6 +131,57 @@ same_bytes_as_linux() {
     echo "ok   same bytes as the Linux program"
 }
 
+# Two boards at once, each on the COM port --port names: the board's lines
+# are mapped the other way round (its first line is COM2), so that a run that
+# took the ports by their order, or COM1 for both, cannot pass. The report is
+# written through the Win32 file calls.
+two_boards_on_named_ports() {
+    local dir=$top/station
+    mkdir -p "$dir"
+    # The board's --port LINE becomes --port COMn, with COMn linked to LINE.
+    cat > "$top/vortatrm_ports" << EOF
+#!/usr/bin/env bash
+args=() n=2
+while ((\$#)); do
+    if [ "\$1" = --port ]; then
+        ln -sfn "\$2" "$top/com\$n"
+        args+=(--port "COM\$n")
+        n=\$((n - 1))
+        shift 2
+    else
+        args+=("\$1")
+        shift
+    fi
+done
+exec "$wine64" "$EXE" "\${args[@]}"
+EOF
+    chmod +x "$top/vortatrm_ports"
+    head -c 3000 < <(while :; do printf "$(printf '\\%03o' {0..255})"; done) > "$dir/bur.bin"
+    head -c 6400 < <(while :; do printf "$(printf '\\%03o' {255..0})"; done) > "$dir/img.bin"
+    (cd "$dir" && "$BOARD" --out out --timeout 150 --boards 2 -- "$top/vortatrm_ports" \
+        --report run.json bur.bin img.bin > console.txt 2> stderr.txt)
+    local status=$? k
+    [ $status = 0 ] || { fail "two boards: status $status: $(tail -3 "$dir/stderr.txt")"; return; }
+    for k in 1 2; do
+        cmp -s "$dir/bur.bin" "$dir/out/board$k/burner.bin" &&
+            cmp -s "$dir/img.bin" "$dir/out/board$k/image.bin" ||
+            { fail "two boards: board $k did not receive both files"; return; }
+    done
+    grep -q '^COM2: Serial port COM2 successfully reconfigured.' "$dir/console.txt" &&
+        grep -q '^COM1: Serial port COM1 successfully reconfigured.' "$dir/console.txt" ||
+        { fail "two boards: the lines do not begin with their ports"; return; }
+    [ "$(tr -d '\r' < "$dir/stderr.txt" | grep -c '^COM[12]: flashed img.bin: 100 packets in ')" = 2 ] ||
+        { fail "two boards: last lines $(tail -n 2 "$dir/stderr.txt")"; return; }
+    perl -MJSON::PP -e 'local $/; my $r = decode_json(<STDIN>); my @p = map { $_->{port} } @{$r->{runs}};
+        "@p" eq "COM2 COM1" && $r->{exit_status} == 0 && $r->{runs}[0]{packets}{image} == 100 or exit 1' \
+        < "$dir/run.json" || { fail "two boards: the report $(head -c 300 "$dir/run.json")"; return; }
+    echo "ok   two boards at once on COM2 and COM1, with a report"
+    local ports
+    ports=$("$wine64" "$EXE" --list-ports | tr -d '\r' | tr '\n' ' ')
+    [[ $ports == "COM1 COM2 "* ]] || { fail "--list-ports under Wine: $ports"; return; }
+    echo "ok   --list-ports: $ports"
+}
+
 case $set_name in
     unit)
         if output=$(cd "$top" && "$wine64" "$TESTS_EXE" 2>&1); then
@@ -151,6 +203,7 @@ case $set_name in
         run_script whole_run_com1 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
         WINE_PORT=COM2 run_script whole_run_com2 "$here/loader_whole_run.sh" "$BOARD" "$top/vortatrm"
         same_bytes_as_linux
+        two_boards_on_named_ports
         ;;
     scenarios)
         for row in "${scenario_rows[@]}"; do
