@@ -11,7 +11,9 @@
 # with the line TEXT, "k KEY=VALUE" board summary,
 # "ok" the whole transfer arrived and status 0, "usage" the usage text only and
 # the port never opened, "untouched" status 1 with the port never opened and
-# no byte on the line ("dir:NAME" in the arguments is a directory NAME), "no_cmd WORD" the monitor never got that command,
+# no byte on the line ("dir:NAME" in the arguments is a directory NAME, "rom:NAME" a
+# 256 KB image NAME with a settings block at 0x30000), "no_cmd WORD" the monitor never got that command,
+# "err TEXT" / "nerr TEXT" standard error shows / does not show TEXT,
 # "log TEXT" / "nolog TEXT" the board's log, "within A B" run time in seconds.
 # Rows whose loader got past the sign-on also check the closing 9600 sequence
 # and the port at 9600, unless the line was hung up ("hangup" in the checks).
@@ -59,6 +61,9 @@ babble_after_g            | --babble-after g                       | -          
 hangup_in_ready_wait      | --burner-hangup                        | -                      | 1000  | 200   | s 2; hangup; within 0 15; e not flashed: the line was lost (the device hung up or failed)\n; k packets_taken=
 interrupted_in_image      | --interrupt-at-packet 3                | -                      | 1000  | 6400  | s 2; e not flashed: interrupted (the monitor and the port were set back to 9600)\n; log phase burner eot; nc Timeout
 hangup_in_packets         | --packet 3:hangup                      | -                      | 1000  | 200   | s 2; hangup; within 0 30; c R*R*Rsend_sp_packet:a: ReadFile Failed error = 5\n; c GetCommState failed with error 5.\n
+files_swapped             |                                        | rom:new.rom bur.bin    | 1000  | 200   | untouched; c Error: the burner new.rom holds a firmware settings block and the image bur.bin none: are the two files the wrong way round? process aborted\n; e not flashed: the burner new.rom is a firmware image and the image bur.bin is not: are the two files the wrong way round? (vortatrm bur_pgm_name bios_filename)\n
+image_without_block       |                                        | -                      | 1000  | 200   | ok; err warning: the image img.bin holds no settings block
+image_with_block          |                                        | bur.bin rom:new.rom    | 1000  | 200   | s 0; k packets_taken=4096; nerr warning
 EOF
 )
 
@@ -92,6 +97,10 @@ for i in "${!loader_args[@]}"; do
     if [[ "${loader_args[i]}" == name:* ]]; then
         loader_args[i]=$(printf 'n%.0s' $(seq "${loader_args[i]#name:}"))
         cp "$work/bur.bin" "$work/${loader_args[i]}"
+    elif [[ "${loader_args[i]}" == rom:* ]]; then
+        loader_args[i]=${loader_args[i]#rom:}
+        make_file "${loader_args[i]}" 262144
+        printf BCPOEM | dd of="$work/${loader_args[i]}" bs=1 seek=$((0x30000)) conv=notrunc status=none
     elif [[ "${loader_args[i]}" == dir:* ]]; then
         loader_args[i]=${loader_args[i]#dir:}
         mkdir "$work/${loader_args[i]}"
@@ -125,6 +134,8 @@ for item in "${items[@]}"; do
         e) [ "$(tail -n 1 "$work/stderr.txt")" = "$(printf '%b' "${value%\\n}")" ] ||
             fail "standard error ends \"$(tail -n 1 "$work/stderr.txt")\", expected \"$value\"" ;;
         k) expect_summary "${value%%=*}" "${value#*=}" ;;
+        err) grep -qF -- "$value" "$work/stderr.txt" || fail "standard error lacks \"$value\"" ;;
+        nerr) ! grep -qF -- "$value" "$work/stderr.txt" || fail "standard error shows \"$value\"" ;;
         log) expect_log "$value" ;;
         nolog) expect_no_log "$value" ;;
         no_cmd) expect_no_cmd "$value" ;;

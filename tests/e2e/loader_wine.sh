@@ -104,7 +104,8 @@ scenario_rows=(usage_no_args usage_one_arg usage_three_args
     frame_nak_then_ack header_five_naks packet_nak_then_ack packet_five_naks
     packet_esc ready_esc_ack frame_unanswered_once packet_silence
     packet_xoff_xon_replies hangup_in_ymodem hangup_in_packets
-    interrupted_in_image babble_after_signon burner_missing image_empty)
+    interrupted_in_image babble_after_signon burner_missing image_empty
+    files_swapped image_without_block)
 (($#)) && scenario_rows=("$@")
 
 # Both programs on the same files, unpaced: the board keeps what it received.
