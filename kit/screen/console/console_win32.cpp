@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -257,7 +258,7 @@ static void take_console() {
     if (!GetConsoleScreenBufferInfo(output, &found.info) ||
         !GetConsoleMode(input, &found.input_mode))
         refuse("the standard input and output must be a console.");
-    GetConsoleCursorInfo(output, &found.cursor);
+    if (!GetConsoleCursorInfo(output, &found.cursor)) found.cursor = {25, TRUE}; // the usual shape
     const CONSOLE_SCREEN_BUFFER_INFO& info = found.info;
     console_plan plan = plan_console(extent(info.dwSize), extent(info.srWindow),
                                      extent(GetLargestConsoleWindowSize(output)));
