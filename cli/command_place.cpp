@@ -22,11 +22,12 @@ command_run define_place(CLI::App& sub, const char* command) {
     sub.add_option("OUT FILE", a->rest, "the output image, then the file to build from")
         ->required()
         ->type_name("");
-    return [a, command](const command_io&) {
+    return [a, command](const command_io& io) {
         const std::string output = take_output(a->rest, a->in_place, a->image, command);
         if (a->rest.size() != 1)
             fail(status_usage, std::string(command) + ": give one FILE to build from");
-        place_new_module(a->image, *area_named(command), a->rest.front(), output, a->in_place);
+        place_new_module(a->image, *area_named(command), a->rest.front(), output, a->in_place,
+                         io.err);
         return int(status_ok);
     };
 }

@@ -2,6 +2,7 @@
 
 #include "cli/failure.h"
 #include "cli/image_settings.h"
+#include "cli/private_folder.h"
 #include "cli/state.h"
 #include "kit/files/files.h"
 #include "modules/decoder.h"
@@ -51,10 +52,61 @@ area_contents read_area(FILE* image, const module_area& area) {
     return c;
 }
 
+// The printer file, when BIOSEDIT_PRN names one; "" else.
 std::string printer_file() {
     const char* path = std::getenv("BIOSEDIT_PRN");
-    return path && *path ? path : "BIOSEDIT.PRN";
+    return path ? path : "";
 }
+
+// Every `from` in `text` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The builder's messages for the length of a placement, each line after
+// "module builder: ", held for standard error (`messages`) until release():
+// a placement that fails for another cause says so in one line alone. They
+// go to the printer file only when BIOSEDIT_PRN names one. The builder works
+// on names of the private folder; the messages name the user's FILE and the
+// module file alone, as the builder would in the current directory.
+class builder_messages {
+  public:
+    builder_messages(std::ostream& messages, const std::string& copy, const std::string& file)
+        : messages_(messages), copy_(copy), file_(file) {
+        kit::redirect_printer([this](const std::string& text) { print(text); });
+    }
+    ~builder_messages() { kit::redirect_printer({}); }
+    builder_messages(const builder_messages&) = delete;
+    builder_messages& operator=(const builder_messages&) = delete;
+
+    // A text of the builder's with the names of the private folder as the
+    // user gave them.
+    std::string as_given(const std::string& text) const {
+        return replaced(replaced(text, copy_, file_), cli::private_folder() + "/", "");
+    }
+
+    void print(const std::string& text) {
+        const std::string shown = as_given(text);
+        for (size_t start = 0; start < shown.size();) {
+            size_t end = shown.find('\n', start);
+            if (end == std::string::npos) end = shown.size();
+            held_ += "module builder: " + shown.substr(start, end - start) + '\n';
+            start = end + 1;
+        }
+        if (!printer_file().empty()) kit::printer_write(shown);
+    }
+
+    void release() {
+        messages_ << held_;
+        held_.clear();
+    }
+
+  private:
+    std::ostream& messages_;
+    std::string copy_, file_, held_;
+};
 
 // The editor's error numbers of a placement, as one line.
 std::string placement_error(const module_area& area, const std::string& file, int error) {
@@ -63,7 +115,7 @@ std::string placement_error(const module_area& area, const std::string& file, in
     if (error == area.select_error)
         text = file + ": cannot be opened for update";
     else if (error == module_error::names_refused)
-        text = "the module builder refused the names (its messages are in " + printer_file() + ")";
+        text = "the module builder refused the names (its messages are above)";
     else if (error == module_error::no_name_memory)
         text = "the module builder found no memory for the names";
     else if (error == area.creation_error)
@@ -175,13 +227,17 @@ void extract_module(const std::string& image, const module_area& area, const std
 }
 
 void place_new_module(const std::string& image, const module_area& area, const std::string& file,
-                      const std::string& out, bool in_place) {
+                      const std::string& out, bool in_place, std::ostream& messages) {
     read_image_settings(image);
     check_output_image(out, in_place);
-    if (kit::dos_status(area.module_file).type != kit::file_missing)
-        fail(status_file, std::string(area.module_file) +
-                              ": is in the current directory, where the module is built; "
-                              "move it away first");
+    // The builder reads a copy of FILE under a name of its own, in the
+    // run's private folder, and builds the module file there: any name
+    // works, a read-only FILE is only read, and no other run meets the files.
+    std::string input;
+    if (!cli::copy_into_private_folder(file, "INPUT.DAT", input))
+        fail(status_module, placement_error(area, file, area.select_error));
+    const std::string module_file = cli::private_folder() + "/" + area.module_file;
+    builder_messages shown(messages, input, file);
 
     // The editor's working copy: the image's bytes in a file of their own,
     // beside the output, that the module is placed into. It is removed
@@ -197,10 +253,15 @@ void place_new_module(const std::string& image, const module_area& area, const s
     if (std::fseek(cli::state.source, 0, SEEK_SET) != 0 ||
         copy_stream(cli::state.source, working_copy.stream, image_error::output_short_write) != 0)
         fail(status_file, out + ": cannot write beside it: " + reason());
-    int error = &area == &logo_area ? place_logo_module(file.c_str(), working_copy.stream)
-                                    : place_video_module(file.c_str(), working_copy.stream);
-    if (error == module_stopped) throw modules::state.stop; // run_bioscfg ends with it
+    const int error = place_module(area, input.c_str(), working_copy.stream, module_file.c_str());
+    if (error == module_stopped) { // run_bioscfg ends with its status and line
+        module_stop stop = modules::state.stop;
+        stop.line = shown.as_given(stop.line);
+        throw stop;
+    }
+    if (error == module_error::names_refused) shown.release();
     if (error != 0) fail(status_module, placement_error(area, file, error));
     write_image_settings(out, in_place, working_copy.stream);
     discard_output(working_copy);
+    shown.release();
 }

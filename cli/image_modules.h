@@ -38,11 +38,10 @@ void print_modules(std::ostream& out, const std::string& image);
 void extract_module(const std::string& image, const module_area& area, const std::string& out);
 
 // Writes `out`: `image` with the module built from `file` placed in the area,
-// as the editor places it into its working copy and then saves. Fails with
-// status_module and the editor's error number, or status_file; the builder's
-// own exits (255, and 1 from the compressor) end the process at once, with
-// the working copy removed. The module file is built in the current
-// directory under the name the editor uses (SPLASH.MOD, VIDFILE.MOD); one
-// that is there already is refused rather than replaced.
+// as the editor places it into its working copy and then saves. The builder
+// works on a copy of `file` in the run's private folder (cli/private_folder.h)
+// and builds the module file there; its messages go to `messages`. Fails with
+// status_module and the editor's error number, or status_file; a stop of the
+// builder is thrown as its module_stop (its line naming `file` as given).
 void place_new_module(const std::string& image, const module_area& area, const std::string& file,
-                      const std::string& out, bool in_place);
+                      const std::string& out, bool in_place, std::ostream& messages);

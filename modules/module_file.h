@@ -142,3 +142,9 @@ int place_logo_module(const char* input_name, FILE* image);
 // 11, 12, 19, 20, 21, 22, 23, 24 (header write), module_stopped.
 // "VIDFILE.MOD" is deleted on every return but module_stopped.
 int place_video_module(const char* input_name, FILE* image);
+
+// Either of the two for `area`, with the module file built as `module_file`
+// (a path of at most 255 characters whose name is 8.3) in place of the
+// area's name in the current directory.
+int place_module(const module_area& area, const char* input_name, FILE* image,
+                 const char* module_file);

@@ -71,12 +71,15 @@ int place_logo(FILE* module, FILE* image) {
     return 0;
 }
 
-int place_module(const module_area& area, const char* input_name, FILE* image) {
+} // namespace
+
+int place_module(const module_area& area, const char* input_name, FILE* image,
+                 const char* module_file) {
     if (!module_input_opens(input_name)) return area.select_error;
     uint32_t size = 0;
-    if (int error = BuildModule(input_name, area.module_file, size)) return error;
+    if (int error = BuildModule(input_name, module_file, size)) return error;
     int error = 0;
-    FILE* module = kit::dos_fopen(area.module_file, "rb+");
+    FILE* module = kit::dos_fopen(module_file, "rb+");
     if (!module)
         error = area.creation_error;
     else if (size > area.largest_data)
@@ -84,16 +87,14 @@ int place_module(const module_area& area, const char* input_name, FILE* image) {
     else
         error = &area == &video_area ? place_video(module, image) : place_logo(module, image);
     if (module) kit::dos_fclose(module);
-    kit::dos_remove(area.module_file);
+    kit::dos_remove(module_file);
     return error;
 }
 
-} // namespace
-
 int place_logo_module(const char* input_name, FILE* image) {
-    return place_module(logo_area, input_name, image);
+    return place_module(logo_area, input_name, image, logo_area.module_file);
 }
 
 int place_video_module(const char* input_name, FILE* image) {
-    return place_module(video_area, input_name, image);
+    return place_module(video_area, input_name, image, video_area.module_file);
 }

@@ -38,6 +38,12 @@ FILE* dos_fopen(const char* name, const char* mode) {
     return stream;
 }
 
+FILE* dos_fopen_no_wait(const char* name) {
+    FILE* stream = open_read_no_wait(resolve_case(slashes(name)).c_str());
+    if (stream) open_streams.push_back(stream);
+    return stream;
+}
+
 void detail::dos_forget(FILE* stream) {
     auto found = std::find(open_streams.begin(), open_streams.end(), stream);
     if (found != open_streams.end()) open_streams.erase(found);

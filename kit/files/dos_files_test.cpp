@@ -124,4 +124,16 @@ TEST_F(dos_files, printer_appends_with_carriage_returns) {
     EXPECT_EQ(read("BIOSEDIT.PRN"), "ERROR: A.BMP\r\ntwo\r\nlines\r\n");
 }
 
+TEST_F(dos_files, printer_redirected_hands_the_text_over_and_writes_no_file) {
+    unsetenv("BIOSEDIT_PRN");
+    std::string got;
+    kit::redirect_printer([&](const std::string& text) { got += text; });
+    EXPECT_EQ(kit::printer_print("ERROR: %s\n", "A.BMP"), 13);
+    kit::redirect_printer({});
+    EXPECT_EQ(got, "ERROR: A.BMP\n");
+    EXPECT_FALSE(fs::exists("BIOSEDIT.PRN"));
+    kit::printer_print("back\n");
+    EXPECT_EQ(read("BIOSEDIT.PRN"), "back\r\n");
+}
+
 } // namespace

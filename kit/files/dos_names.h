@@ -23,6 +23,9 @@ bool read_only(const std::string& path);
 bool matches(const char* pattern, const char* name);
 // Takes a stream of dos_fopen off the list dos_close_all closes.
 void dos_forget(FILE* stream);
+// fopen(path, "rb"), unbuffered, that does not wait: a FIFO without a writer
+// opens at once (and then reads as empty) instead of holding the program.
+FILE* open_read_no_wait(const char* path);
 // fopen(path, "ab") that does not wait: a FIFO nobody reads is refused
 // (nullptr, errno ENXIO) instead of holding the program until a reader comes.
 FILE* open_append_no_wait(const char* path);

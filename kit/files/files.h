@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace kit {
@@ -24,6 +25,13 @@ namespace kit {
 // printf-style text appended to $BIOSEDIT_PRN, or to "BIOSEDIT.PRN" in the
 // current directory; a carriage return is sent before each line feed.
 int printer_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// From now on printer_print hands its text (line feeds alone) to `sink`
+// instead of the printer file, for a program whose user reads standard error;
+// an empty function gives the printer file back.
+void redirect_printer(std::function<void(const std::string& text)> sink);
+// Appends `text` to the printer file as printer_print does. False when the
+// printer file cannot be written.
+bool printer_write(const std::string& text);
 
 // ---------------------------------------------------------------- files
 // fopen with DOS meanings: '\' separates directories; a file without write
@@ -31,6 +39,9 @@ int printer_print(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // created; a name not found as typed opens the one file of its directory that
 // matches it ignoring case. New files get the name as given.
 FILE* dos_fopen(const char* name, const char* mode);
+// dos_fopen(name, "rb"), unbuffered, whose open does not wait: a FIFO without
+// a writer does not hold the program in its open.
+FILE* dos_fopen_no_wait(const char* name);
 // Closes a stream of dos_fopen (use it instead of fclose for those streams).
 int dos_fclose(FILE* stream);
 // remove with the same name rules; a file without write permission is kept (EACCES).
@@ -73,6 +84,13 @@ void kernel_copy(FILE* from, FILE* to);
 // update ("wb+", unbuffered) with permission bits `mode`; its name in `path`.
 // The stream is not in the kit's list. nullptr (errno set) on failure.
 FILE* create_unique_file(const std::string& prefix, unsigned mode, std::string& path);
+// Creates a new directory that only this user can enter, of a unique name
+// `prefix` + six characters in the system's folder for temporary files
+// ($TMPDIR, else /tmp; on Windows the user's own, from TMP or TEMP); its path
+// in `path`. 0, or -1 with errno set.
+int create_private_directory(const std::string& prefix, std::string& path);
+// Removes a directory made by create_private_directory and the files in it.
+void remove_private_directory(const std::string& path);
 // Renames `from` over `to` in one step: `to` is either the old file or the
 // new one, never missing or partly written. 0, or -1 with errno set.
 int replace_atomically(const std::string& from, const std::string& to);

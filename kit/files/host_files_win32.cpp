@@ -210,6 +210,53 @@ FILE* detail::open_append_no_wait(const char* path) {
     return open_file(path, "ab");
 }
 
+// A file's open never waits on Windows; unbuffered as on POSIX.
+FILE* detail::open_read_no_wait(const char* path) {
+    FILE* stream = open_file(path, "rb");
+    if (stream) std::setvbuf(stream, nullptr, _IONBF, 0);
+    return stream;
+}
+
+// In the user's own temporary folder (GetTempPathW, from TMP or TEMP), which
+// other users cannot enter.
+int create_private_directory(const std::string& prefix, std::string& path) {
+    wchar_t folder[MAX_PATH + 1];
+    DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) {
+        set_errno();
+        return -1;
+    }
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    const std::string base = narrow(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = base + (base.ends_with('/') ? "" : "/") + prefix;
+        for (int i = 0; i < 6; ++i)
+            name += letters[pick(random)];
+        if (CreateDirectoryW(wide(name).c_str(), nullptr)) {
+            path = name;
+            return 0;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    set_errno();
+    return -1;
+}
+
+void remove_private_directory(const std::string& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wide(path + "/*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = narrow(found.cFileName);
+            if (name != "." && name != "..") DeleteFileW(wide(path + "/" + name).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(wide(path).c_str());
+}
+
 bool stream_status(FILE* stream, file_status& status) {
     return handle_status(handle_of(stream), status);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace kit {
@@ -23,6 +24,21 @@ static bool send_to_printer(const std::string& device) {
     return std::fclose(printer) == 0 && written == device.size();
 }
 
+static std::function<void(const std::string&)> redirected; // see redirect_printer
+
+void redirect_printer(std::function<void(const std::string& text)> sink) {
+    redirected = std::move(sink);
+}
+
+bool printer_write(const std::string& text) {
+    std::string device; // what the printer gets: CR before each LF
+    for (char c : text) {
+        if (c == '\n') device += '\r';
+        device += c;
+    }
+    return send_to_printer(device);
+}
+
 int printer_print(const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -35,12 +51,11 @@ int printer_print(const char* format, ...) {
     va_end(args);
     text.pop_back();
 
-    std::string device; // what the printer gets: CR before each LF
-    for (char c : text) {
-        if (c == '\n') device += '\r';
-        device += c;
+    if (redirected) {
+        redirected(text);
+        return length;
     }
-    return send_to_printer(device) ? length : -1;
+    return printer_write(text) ? length : -1;
 }
 
 } // namespace kit

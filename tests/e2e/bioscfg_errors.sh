@@ -23,12 +23,13 @@ printf 'summary_screen Disabled\n' > bad-line.txt
 head -c 3000 src.rom > small.bin
 head -c 49152 /dev/urandom > big.bin          # its module data is larger than 40960 bytes
 head -c 27 src.rom > header27.bin            # a module header and no data
-cp small.bin toolongname.bin                 # a name part of more than 8 characters
-"$BIOSCFG" logo src.rom with-logo.rom small.bin
+mkfifo fifo
+"$BIOSCFG" logo src.rom with-logo.rom small.bin 2>/dev/null # small.bin does not compress
 cp src.rom corrupt.rom # the logo's code-length table claims 31 entries of 19
 printf '\xff' | dd of=corrupt.rom bs=1 seek=$((27 + 6)) conv=notrunc status=none
 export BIOSEDIT_PRN=$scratch/printer.txt
 for f in *; do [ -f "$f" ] && cp "$f" "$f.orig"; done
+mkdir -p "$scratch/tmp" && export TMPDIR=$scratch/tmp
 
 # expect STATUS MESSAGE_START ARGS...: the run fails so, and changes nothing.
 expect() {
@@ -52,6 +53,7 @@ expect() {
     done
     [ -z "$problem" ] && [ -e new.rom ] && problem="new.rom was created"
     [ -z "$problem" ] && compgen -G '.biosedit-save*' >/dev/null && problem="a temporary file is left"
+    [ -z "$problem" ] && [ -n "$(ls -A "$TMPDIR")" ] && problem="left in TMPDIR: $(ls -A "$TMPDIR")"
     if [ -n "$problem" ]; then
         fail "bioscfg $*: $problem"
         cat err.txt >&2
@@ -104,21 +106,16 @@ expect 6 'logo: missing.bin: cannot be opened for update (error 13)' logo src.ro
 expect 6 'video: missing.bin: cannot be opened for update (error 19)' video src.rom old-out.rom missing.bin
 expect 6 "logo: big.bin: its module data is larger than the logo area's 40960 bytes (error 16)" \
     logo src.rom old-out.rom big.bin
-expect 6 "logo: the module builder refused the names (its messages are in $BIOSEDIT_PRN) (error 11)" \
-    logo --in-place src.rom toolongname.bin
-grep -q 'Input filename longer than 8.3:  TOOLONGNAME.bin' "$BIOSEDIT_PRN" ||
-    fail "the builder's message is not in the printer file"
 expect 4 'blank.rom: no settings block' logo blank.rom new.rom small.bin
 expect 5 'readonly.rom: cannot write: the file is read-only' extract logo with-logo.rom readonly.rom
 expect 5 'missing.rom: cannot open' modules missing.rom
-# the builder's own exit: status 255, its line, the working copy removed
-expect 255 'module builder: ERROR: file HEADER27.bin has a header, but no data!' \
+# the builder stops: status 255, its line naming FILE as given, the working
+# copy removed; its messages also in the printer file BIOSEDIT_PRN names
+expect 255 'module builder: ERROR: file header27.bin has a header, but no data!' \
     logo src.rom old-out.rom header27.bin
-# a module file of the user's own where the builder works is not replaced
-echo mine > SPLASH.MOD
-expect 5 'SPLASH.MOD: is in the current directory' logo src.rom new.rom small.bin
-[ "$(cat SPLASH.MOD)" = mine ] || fail "SPLASH.MOD was replaced"
-rm SPLASH.MOD
+grep -q 'ERROR: file header27.bin has a header, but no data!' "$BIOSEDIT_PRN" ||
+    fail "the builder's message is not in the printer file"
+expect 6 'logo: fifo: cannot be opened for update (error 13)' logo src.rom new.rom fifo
 
 # usage errors: the short usage follows
 expect 2 'src.rom is the image itself; --in-place replaces it' set src.rom src.rom numlock=On

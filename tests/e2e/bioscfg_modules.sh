@@ -3,8 +3,8 @@
 # Video in biosedit (tmux), saved, and `bioscfg logo` then `bioscfg video` on
 # the same source and files write the same image byte for byte; `bioscfg
 # extract` gives back each file placed, byte for byte; `bioscfg check` finds
-# the editor's image sound; `bioscfg modules` shows the new sizes. The module files the builder makes in
-# the current directory are gone after each run.
+# the editor's image sound; `bioscfg modules` shows the new sizes. Nothing of
+# the builder's is left in the current directory.
 # Usage: bioscfg_modules.sh BIOSEDIT BIOSCFG MAKE_SAMPLE_IMAGE MAKE_SAMPLE_BMP
 set -euo pipefail
 BIOSEDIT=$1 MAKE_SAMPLE=$3
@@ -74,9 +74,12 @@ cp sample.img inplace.rom
 run_ok logo --in-place inplace.rom logo.bmp
 cmp with-logo.rom inplace.rom >&2 || fail "logo --in-place differs from logo to OUT"
 
-# An empty file: a header and no data, extracted as an empty file.
+# An empty file: a header and no data, extracted as an empty file; the
+# builder's warning on standard error, naming the file as given.
 : > empty.bin
-run_ok logo sample.img empty.rom empty.bin
+"$BIOSCFG" logo sample.img empty.rom empty.bin 2> "$scratch/err" || fail "logo of empty.bin: status $?"
+[ "$(cat "$scratch/err")" = "module builder: WARNING: Zero Length File Detected (empty.bin)" ] ||
+    fail "logo of empty.bin: $(cat "$scratch/err")"
 run_ok extract logo empty.rom empty.back
 [ -f empty.back ] && [ ! -s empty.back ] || fail "extract of an empty logo"
 run_ok check empty.rom
