@@ -125,7 +125,7 @@ TEST_F(dos_files, printer_appends_with_carriage_returns) {
 }
 
 TEST_F(dos_files, printer_redirected_hands_the_text_over_and_writes_no_file) {
-    unsetenv("BIOSEDIT_PRN");
+    test_host::unset_env("BIOSEDIT_PRN");
     std::string got;
     kit::redirect_printer([&](const std::string& text) { got += text; });
     EXPECT_EQ(kit::printer_print("ERROR: %s\n", "A.BMP"), 13);
