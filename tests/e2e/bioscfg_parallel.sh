@@ -12,6 +12,7 @@ unset BIOSEDIT_PRN
 export TMPDIR=$scratch/tmp
 mkdir -p "$TMPDIR" "$scratch/work" "$scratch/inputs"
 cd "$scratch/work"
+shopt -s nullglob dotglob # every name left in the directory, hidden ones too
 
 "$SAMPLE" "$scratch/inputs/src.rom"
 for i in 1 2 3 4 5 6; do # of several sizes, names that are not 8.3, one read-only
@@ -32,8 +33,10 @@ for ((round = 1; round <= rounds; round++)); do
         [ "$status" -eq 0 ] && [ ! -s "$scratch/err-$i" ] ||
             fail "round $round, run $i: status $status, $(cat "$scratch/err-$i")"
     done
-    left=$(ls -A . | grep -v -x -E 'out-[1-6]\.rom' || true)
-    [ -z "$left" ] || fail "round $round: left in the directory: $left"
+    for f in *; do
+        [[ "$f" == out-[1-6].rom ]] ||
+            fail "round $round: left in the directory: $f"
+    done
     left=$(ls -A "$TMPDIR")
     [ -z "$left" ] || fail "round $round: left in TMPDIR: $left"
     for i in 1 2 3 4 5 6; do
