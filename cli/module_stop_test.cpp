@@ -18,7 +18,7 @@ std::set<std::string> names_in(const std::filesystem::path& dir) {
 TEST(module_stop, ends_the_command_with_the_builders_status_and_the_next_command_runs) {
     scratch_dir dir;
     const std::filesystem::path back = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path); // where the builder makes SPLASH.MOD
+    std::filesystem::current_path(dir.path); // nothing of the builder's is left here
     test_host::set_env("BIOSEDIT_PRN", dir / "printer.txt");
     make_sample(dir / "src.rom");
     std::ofstream(dir / "header27.bin", std::ios::binary) << std::string(27, 'h');
@@ -27,7 +27,8 @@ TEST(module_stop, ends_the_command_with_the_builders_status_and_the_next_command
     cli_run stopped = run_cli({"logo", "src.rom", "new.rom", "header27.bin"});
     EXPECT_EQ(stopped.status, 255);
     EXPECT_EQ(stopped.out, "");
-    EXPECT_EQ(stopped.err, "module builder: ERROR: file HEADER27.bin has a header, but no data!\n");
+    // FILE named as given, though the builder read a copy of its own
+    EXPECT_EQ(stopped.err, "module builder: ERROR: file header27.bin has a header, but no data!\n");
     EXPECT_EQ(names_in(dir.path),
               (std::set<std::string>{"src.rom", "header27.bin", "small.bin", "printer.txt"}));
 
