@@ -1,4 +1,5 @@
 #include "cli/changes.h"
+#include "settings/state.h"
 
 #include "cli/failure.h"
 #include "settings/codec.h"
@@ -79,12 +80,12 @@ TEST(nearest_keys, typos_and_parts_of_keys) {
 }
 
 TEST(apply_changes, values_go_into_the_settings_in_order) {
-    settings_values = {};
+    settings::reset_state();
     apply_changes(changes_from_arguments(
         {"serial_a=os controlled", "mem_window.1.page=0x123", "numlock=On", "numlock=Off"}));
-    EXPECT_EQ(settings_values.serial_a, 3);
-    EXPECT_EQ(settings_values.mem_window[1].page, 0x123);
-    EXPECT_EQ(settings_values.numlock, 2);
+    EXPECT_EQ(settings::state.settings_values.serial_a, 3);
+    EXPECT_EQ(settings::state.settings_values.mem_window[1].page, 0x123);
+    EXPECT_EQ(settings::state.settings_values.numlock, 2);
 }
 
 TEST(apply_changes, refused_values_name_the_key_and_what_it_takes) {
@@ -102,7 +103,7 @@ TEST(apply_changes, refused_values_name_the_key_and_what_it_takes) {
         {"xyzzy=1", "unknown key 'xyzzy' (bioscfg list shows every key)"},
     };
     for (const auto& c : cases) {
-        settings_values = {};
+        settings::reset_state();
         cli_failure f = failure_of([&] { apply_changes(changes_from_arguments({c.argument})); });
         EXPECT_EQ(f.status, status_bad_setting) << c.argument;
         EXPECT_EQ(f.message, c.message);

@@ -1,4 +1,5 @@
 #include "editor/changes.h"
+#include "settings/state.h"
 
 #include "settings/codec.h"
 #include "settings/field_text.h"
@@ -15,7 +16,7 @@ std::vector<replaced_module> replaced;
 field_record as_opened(const field_record& field) {
     static_assert(sizeof(decoded_settings) % sizeof(uint16_t) == 0);
     field_record opened = field;
-    auto offset = field.value - reinterpret_cast<uint16_t*>(&settings_values);
+    auto offset = field.value - reinterpret_cast<uint16_t*>(&settings::state.settings_values);
     opened.value = reinterpret_cast<uint16_t*>(&opened_settings) + offset;
     return opened;
 }
@@ -27,7 +28,7 @@ std::string shown(const field_record& field, int hex_digits) {
 } // namespace
 
 void keep_opened_settings() {
-    opened_settings = settings_values;
+    opened_settings = settings::state.settings_values;
     replaced.clear();
 }
 

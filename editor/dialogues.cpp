@@ -72,7 +72,8 @@ void confirm_restore() {
     dialogue_scope scope;
     open_question(restore_cols, restore_text);
     kit::show_cursor();
-    if (answered_yes()) find_settings_block(work_file); // with the question still on the screen
+    if (answered_yes())
+        find_settings_block(editor::state.work_file); // with the question still on the screen
     kit::close_window();
 }
 

@@ -63,9 +63,6 @@ void restore_start_cursor();
 // `fatal_exit`.
 constexpr const char* working_copy_name = "QN____QN.BAK";
 
-extern FILE* work_file;       // the open working copy; nullptr until it exists
-extern uint32_t block_offset; // offset of the signature's 'B' in the image
-
 void make_working_copy(const char* source_name);
 // Whether another biosedit holds this directory's working copy (and so the
 // module files beside it are that run's).
@@ -88,16 +85,32 @@ void confirm_save_and_exit();
 void confirm_restore();
 void confirm_exit();
 
+// What the program hands the editor: "Add New Logo" and "Add New Video",
+// the module builder's actions (modules/actions/module_actions.h), as the
+// editor does not depend on modules/ (an entry without its action returns to
+// the menu); and the exit of a setup page that cannot open.
+struct editor_actions {
+    void (*add_new_logo)() = nullptr;
+    void (*add_new_video)() = nullptr;
+    void (*form_fatal)(int error) = fatal_exit;
+};
+
+// ---------------------------------------------------------------- state
+namespace editor {
+struct state_value {
+    FILE* work_file = nullptr; // the open working copy; nullptr until it exists
+    uint32_t block_offset = 0; // offset of the signature's 'B' in the image
+    editor_actions actions;    // as run_editor was given them
+};
+extern state_value state;
+// The state before start-up.
+void reset_state();
+} // namespace editor
+
 // Menu actions whose work is done elsewhere.
 void edit_defaults();
-// "Add New Logo" and "Add New Video" run these: the module builder's actions
-// (modules/actions/module_actions.h), which the program wires in before run_editor
-// (editor/main.cpp), as the editor does not depend on modules/. An entry
-// whose action is not wired in returns to the menu.
-extern void (*logo_menu_action)();
-extern void (*video_menu_action)();
 void run_action(void (*action)());
 
-// Start-up and the main menu; the kit's back end must be started. Never
-// returns: the program ends through one of its exits.
-[[noreturn]] void run_editor(int argc, char** argv);
+// Start-up with `actions` and the main menu; the kit's back end must be
+// started. Never returns: the program ends through one of its exits.
+[[noreturn]] void run_editor(int argc, char** argv, const editor_actions& actions);

@@ -50,7 +50,7 @@ constexpr int unused_status = 25;        // first number the table does not use
 // the module files, then the cursor.
 void clean_up_after_error() {
     kit::dos_close_all();
-    work_file = nullptr;
+    editor::state.work_file = nullptr;
     kit::close_all_windows();
     restore_start_screen();
     // A run refused in a directory where another one works (error 3, or an

@@ -27,7 +27,8 @@ constexpr const char* help_text =
 // working copy gives the sizes the changes window shows.
 void note_module(const module_area& area, const char* name) {
     uint8_t raw[module_header_size];
-    if (!work_file || !read_module_header(work_file, area.offset, raw)) return;
+    if (!editor::state.work_file || !read_module_header(editor::state.work_file, area.offset, raw))
+        return;
     module_header_fields header = decode_module_header(raw);
     note_module_replaced({name, header.expanded_size, header.compressed_size});
 }
@@ -45,16 +46,20 @@ int main(int argc, char** argv) {
     }
     kit::start_terminal();
     // The logo and video actions write into the working copy and end through
-    // the editor's fatal exit, as every error of the editor does.
-    logo_menu_action = [] {
-        add_new_logo();
-        note_module(logo_area, "Logo");
+    // the editor's fatal exit, as every error of the editor does; so does a
+    // setup page that cannot open.
+    const editor_actions actions = {
+        .add_new_logo =
+            [] {
+                add_new_logo({editor::state.work_file, fatal_exit_on});
+                note_module(logo_area, "Logo");
+            },
+        .add_new_video =
+            [] {
+                add_new_video({editor::state.work_file, fatal_exit_on});
+                note_module(video_area, "Video");
+            },
+        .form_fatal = fatal_exit,
     };
-    video_menu_action = [] {
-        add_new_video();
-        note_module(video_area, "Video");
-    };
-    module_fatal = fatal_exit_on;
-    module_work_file = &work_file;
-    run_editor(argc, argv);
+    run_editor(argc, argv, actions);
 }

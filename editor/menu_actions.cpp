@@ -3,11 +3,8 @@
 #include "settings/form/form.h"
 
 void edit_defaults() {
-    setup_bar();
+    setup_bar(editor::state.actions.form_fatal);
 }
-
-void (*logo_menu_action)() = nullptr;
-void (*video_menu_action)() = nullptr;
 
 void run_action(void (*action)()) {
     if (action) action();

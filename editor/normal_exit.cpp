@@ -9,9 +9,9 @@ void normal_exit() {
     end_recovery(); // saved, or left without saving as the user chose
     // Alt+X can be confirmed in the start-up picker, before this run made a
     // working copy; a "QN____QN.BAK" on disk then belongs to an earlier run.
-    if (work_file) {
-        FILE* closing = work_file;
-        work_file = nullptr;
+    if (editor::state.work_file) {
+        FILE* closing = editor::state.work_file;
+        editor::state.work_file = nullptr;
         if (kit::dos_fclose(closing) != 0) fatal_exit_on(6, working_copy_name);
         kit::dos_remove(working_copy_name);
     }

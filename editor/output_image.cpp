@@ -57,7 +57,7 @@ int write_output_image(FILE* stream) {
     kit::window_handle prompt = open_name_prompt();
     output_file output;
     if (!ask_output(prompt, stream, output)) return -1;
-    if (int error = write_output(stream, block_offset, output)) {
+    if (int error = write_output(stream, editor::state.block_offset, output)) {
         // A read of the working copy, or a step on the output file.
         const char* file = std::ferror(stream) ? working_copy_name : output.target.path.c_str();
         fatal_exit_on(error, file);
@@ -68,7 +68,7 @@ int write_output_image(FILE* stream) {
 }
 
 int save_image() {
-    int result = write_output_image(work_file);
+    int result = write_output_image(editor::state.work_file);
     if (result != 0) show_error(10);
     return result;
 }

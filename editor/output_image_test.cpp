@@ -2,6 +2,7 @@
 // prompt back, and saves that fail or are cancelled.
 #include "editor/test_support.h"
 #include "settings/codec.h"
+#include "settings/state.h"
 
 #include <sys/stat.h>
 
@@ -18,7 +19,7 @@ class output_image : public scratch_test {
     int save_as(const char* name) {
         kit::push_text(name);
         kit::push_keys({kit::key::enter});
-        return write_output_image(work_file);
+        return write_output_image(editor::state.work_file);
     }
     bytes source;
 };
@@ -51,32 +52,34 @@ struct edit_case {
 };
 
 const edit_case edit_cases[] = {
-    {"summary_screen", [] { settings_values.summary_screen ^= 1; }, 15, 0x08},
-    {"diskette_a_none", [] { settings_values.diskette_a = 0; }, 11, 0x40},
-    {"mem_window_base_high_byte", [] { settings_values.mem_window[0].base ^= 0x1200; }, 19, 0x12},
+    {"summary_screen", [] { settings::state.settings_values.summary_screen ^= 1; }, 15, 0x08},
+    {"diskette_a_none", [] { settings::state.settings_values.diskette_a = 0; }, 11, 0x40},
+    {"mem_window_base_high_byte",
+     [] { settings::state.settings_values.mem_window[0].base ^= 0x1200; }, 19, 0x12},
 };
 
 class edited_output : public output_image, public ::testing::WithParamInterface<edit_case> {};
 
 TEST_P(edited_output, differs_in_the_changed_bits_and_byte_10_only) {
     const edit_case& c = GetParam();
-    uint8_t base = checksum_base;
+    uint8_t base = settings::state.checksum_base;
     c.edit();
     ASSERT_EQ(save_as("out.img"), 0);
     bytes out = read_all("out.img");
     ASSERT_EQ(out.size(), source.size());
     for (size_t i = 0; i < out.size(); ++i) {
-        if (i == block_offset + c.byte) {
+        if (i == editor::state.block_offset + c.byte) {
             EXPECT_EQ(out[i] ^ source[i], c.bits);
-        } else if (i != block_offset + checksum_byte) {
+        } else if (i != editor::state.block_offset + checksum_byte) {
             EXPECT_EQ(out[i], source[i]) << "offset " << i;
         }
     }
     uint8_t sum = 0;
     for (int i = 0; i < settings_block_size; ++i)
-        sum += out[block_offset + i];
+        sum += out[editor::state.block_offset + i];
     EXPECT_EQ(sum, base);
-    EXPECT_NE(out[block_offset + checksum_byte], source[block_offset + checksum_byte]);
+    EXPECT_NE(out[editor::state.block_offset + checksum_byte],
+              source[editor::state.block_offset + checksum_byte]);
     EXPECT_EQ(read_all(working_copy_name), source); // a save never changes the working copy
     EXPECT_EQ(read_all("source.img"), source);
 }
@@ -123,7 +126,7 @@ TEST_P(refused_output, brings_the_prompt_back_before_any_file_is_made) {
     bytes ro_before = read_all("ro.img");
     kit::push_text(c.name);
     kit::push_keys({kit::key::enter});
-    until_keys_run_out([] { write_output_image(work_file); });
+    until_keys_run_out([] { write_output_image(editor::state.work_file); });
     EXPECT_EQ(kit::row_text(10).substr(21, 29), "Output filename:             "); // asked anew
     EXPECT_EQ(files_here(), files_before);
     EXPECT_EQ(read_all(working_copy_name), source);
@@ -164,7 +167,7 @@ TEST_F(output_image, failed_save_keeps_the_existing_file_and_leaves_no_temporary
         EXPECT_EXIT(
             {
                 limit_file_size(0x20000);
-                write_output_image(work_file);
+                write_output_image(editor::state.work_file);
             },
             ::testing::ExitedWithCode(by_alt_x ? 0 : 10), "");
         EXPECT_EQ(read_all("out.img"), old_output);

@@ -3,6 +3,7 @@
 #include "editor/recovery.h"
 #include "settings/codec.h"
 #include "settings/field_text.h"
+#include "settings/state.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,16 @@ uint16_t other_value(const setting_key& key) {
 }
 
 TEST(recovery_text, every_changed_setting_reads_back_as_bioscfg_apply_takes_it) {
-    settings_values = {};
+    settings::reset_state();
     keep_opened_settings();
     for (const setting_key& key : setting_keys())
         *key.field->value = other_value(key);
-    const decoded_settings changed = settings_values;
+    const decoded_settings changed = settings::state.settings_values;
     std::vector<changed_setting> changes = changed_settings();
     EXPECT_EQ(changes.size(), setting_keys().size());
     std::string text = recovery_text("my image.img", changes, {{"Logo", 6198, 4123}});
 
-    settings_values = {};
+    settings::reset_state();
     std::istringstream lines(text);
     int settings = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -48,7 +49,7 @@ TEST(recovery_text, every_changed_setting_reads_back_as_bioscfg_apply_takes_it) 
         ++settings;
     }
     EXPECT_EQ(settings, static_cast<int>(setting_keys().size()));
-    EXPECT_EQ(std::memcmp(&settings_values, &changed, sizeof changed), 0);
+    EXPECT_EQ(std::memcmp(&settings::state.settings_values, &changed, sizeof changed), 0);
     EXPECT_EQ(
         text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
         "# Settings changed in my image.img by biosedit and not saved.\n"
@@ -58,13 +59,13 @@ TEST(recovery_text, every_changed_setting_reads_back_as_bioscfg_apply_takes_it) 
 }
 
 TEST(recovery_text, changes_are_the_settings_that_differ_with_old_and_new_texts) {
-    settings_values = {};
-    settings_values.summary_screen = 1;
-    settings_values.mem_window[2].page = 0x12;
+    settings::reset_state();
+    settings::state.settings_values.summary_screen = 1;
+    settings::state.settings_values.mem_window[2].page = 0x12;
     keep_opened_settings();
     EXPECT_TRUE(changed_settings().empty());
-    settings_values.summary_screen = 0;
-    settings_values.mem_window[2].page = 0xFFF;
+    settings::state.settings_values.summary_screen = 0;
+    settings::state.settings_values.mem_window[2].page = 0xFFF;
     std::vector<changed_setting> changes = changed_settings();
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].key->key, "summary_screen");

@@ -45,8 +45,15 @@ std::string pick_source() {
 const kit::menu_item main_menu_items[] = {
     {"Edit Defaults", 1, 1, 'E', 55, {}, edit_defaults, {}},
     {"Load Original Values", 3, 1, 'O', 56, {}, confirm_restore, {}},
-    {"Add New Logo", 5, 1, 'L', 57, {}, [] { run_action(logo_menu_action); }, {}},
-    {"Add New Video", 6, 1, 'V', 58, {}, [] { run_action(video_menu_action); }, {}},
+    {"Add New Logo", 5, 1, 'L', 57, {}, [] { run_action(editor::state.actions.add_new_logo); }, {}},
+    {"Add New Video",
+     6,
+     1,
+     'V',
+     58,
+     {},
+     [] { run_action(editor::state.actions.add_new_video); },
+     {}},
     {"Save and Exit", 8, 1, 'x', 59, {}, confirm_save_and_exit, {}},
     {"Quit Without Saving", 9, 1, 'Q', 60, {}, confirm_quit, {}},
 };
@@ -69,9 +76,9 @@ const kit::menu_def main_menu{5,
 
 } // namespace
 
-void run_editor(int argc, char** argv) {
+void run_editor(int argc, char** argv, const editor_actions& actions) {
+    editor::state.actions = actions;
     save_start_screen();
-    form_fatal = fatal_exit; // a setup page that cannot open ends like every other error
     kit::replace_hot_keys({quit_keys, 2});
     draw_frame();
     std::string source = argc == 2 ? argv[1] : pick_source();

@@ -2,6 +2,7 @@
 #include "editor/test_support.h"
 #include "settings/codec.h"
 #include "settings/form/form.h"
+#include "settings/state.h"
 
 #include <cstring>
 
@@ -21,7 +22,7 @@ class start_up : public scratch_test {
             argv.reserve(args.size());
             for (auto& a : args)
                 argv.push_back(a.data());
-            run_editor(static_cast<int>(argv.size()), argv.data());
+            run_editor(static_cast<int>(argv.size()), argv.data(), editor_actions{});
         });
     }
     bytes source;
@@ -66,11 +67,12 @@ void expect_main_menu(int bar) {
 TEST_F(start_up, one_argument_opens_the_image_and_shows_the_main_menu) {
     run({"source.img"});
     expect_main_menu(0);
-    EXPECT_EQ(block_offset, 0x3C010u);
+    EXPECT_EQ(editor::state.block_offset, 0x3C010u);
     EXPECT_EQ(read_all(working_copy_name), source);
     EXPECT_EQ(kit::row_text(22).find("SELECT SOURCE FILE"), std::string::npos);
-    EXPECT_EQ(form_fatal, &fatal_exit); // a page that cannot open ends through the error window
-    EXPECT_TRUE(kit::cursor_hidden());  // the menu is worked with its bar
+    // by default a page that cannot open ends through the error window
+    EXPECT_EQ(editor::state.actions.form_fatal, &fatal_exit);
+    EXPECT_TRUE(kit::cursor_hidden()); // the menu is worked with its bar
 }
 
 TEST_F(start_up, no_or_two_arguments_show_the_source_picker) {
@@ -160,15 +162,15 @@ TEST_F(start_up, save_and_exit_writes_the_image_and_removes_the_working_copy) {
 
 TEST_F(start_up, restore_yes_brings_back_the_source_values) {
     make_working_copy("source.img");
-    decoded_settings original = settings_values;
-    settings_values.summary_screen ^= 1;
-    settings_values.mem_window[2].base = 0x1234;
+    decoded_settings original = settings::state.settings_values;
+    settings::state.settings_values.summary_screen ^= 1;
+    settings::state.settings_values.mem_window[2].base = 0x1234;
     kit::push_keys({'n'});
     confirm_restore();
-    EXPECT_EQ(settings_values.mem_window[2].base, 0x1234);
+    EXPECT_EQ(settings::state.settings_values.mem_window[2].base, 0x1234);
     kit::push_keys({kit::key::enter});
     confirm_restore();
-    EXPECT_EQ(std::memcmp(&settings_values, &original, sizeof original), 0);
+    EXPECT_EQ(std::memcmp(&settings::state.settings_values, &original, sizeof original), 0);
 }
 
 } // namespace

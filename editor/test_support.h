@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "kit/files/files.h"
 #include "kit/screen/screen.h"
+#include "settings/state.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,8 @@ class scratch_test : public ::testing::Test {
     }
     void TearDown() override {
         kit::dos_close_all();
-        work_file = nullptr;
+        editor::reset_state();
+        settings::reset_state();
         kit::close_all_windows();
         restore_start_screen();
         std::filesystem::current_path(old_cwd);

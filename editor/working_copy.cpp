@@ -8,9 +8,6 @@
 #include <cstring>
 #include <string>
 
-FILE* work_file = nullptr;
-uint32_t block_offset = 0;
-
 namespace {
 
 // Creating the working copy truncates "QN____QN.BAK" before anything is
@@ -103,10 +100,10 @@ void make_working_copy(const char* source_name) {
         fatal_exit_on(error, error == image_error::read_failed ? source_name : working_copy_name);
     if (kit::dos_fclose(source) != 0) fatal_exit_on(6, source_name);
     if (kit::dos_fclose(copy) != 0) fatal_exit_on(6, working_copy_name);
-    work_file = open_image(working_copy_name, "rb+");
-    if (!work_file) fatal_exit_on(0, working_copy_name);
-    if (std::fseek(work_file, 0, SEEK_SET) != 0) fatal_exit_on(7, working_copy_name);
-    find_settings_block(work_file);
+    editor::state.work_file = open_image(working_copy_name, "rb+");
+    if (!editor::state.work_file) fatal_exit_on(0, working_copy_name);
+    if (std::fseek(editor::state.work_file, 0, SEEK_SET) != 0) fatal_exit_on(7, working_copy_name);
+    find_settings_block(editor::state.work_file);
 }
 
 void find_settings_block(FILE* stream) {
@@ -117,8 +114,8 @@ void find_settings_block(FILE* stream) {
         else
             fatal_exit_on(error, working_copy_name);
     }
-    block_offset = offset;
-    if (int error = read_settings_block(stream, block_offset)) {
+    editor::state.block_offset = offset;
+    if (int error = read_settings_block(stream, editor::state.block_offset)) {
         if (std::feof(stream))
             fatal_exit_on(error, source_shown.c_str(), "the file ends inside the settings block");
         fatal_exit_on(error, working_copy_name);

@@ -13,10 +13,10 @@ using working_copy = scratch_test;
 TEST_F(working_copy, is_the_source_byte_for_byte_and_the_block_is_read) {
     bytes source = make_sample("source.img");
     make_working_copy("source.img");
-    ASSERT_NE(work_file, nullptr);
+    ASSERT_NE(editor::state.work_file, nullptr);
     EXPECT_EQ(read_all(working_copy_name), source);
     EXPECT_EQ(read_all("source.img"), source);
-    EXPECT_EQ(block_offset, 0x3C010u);
+    EXPECT_EQ(editor::state.block_offset, 0x3C010u);
 }
 
 TEST_F(working_copy, an_old_copy_is_replaced) {
@@ -149,7 +149,7 @@ TEST_F(working_copy, a_second_run_in_the_same_directory_is_error_3_and_changes_n
                 ::testing::Eq(std::string(error_3) +
                               "QN____QN.BAK: in use by another biosedit in this directory\n"));
     EXPECT_EQ(read_all(working_copy_name), source);
-    EXPECT_EQ(block_offset, 0x3C010u);
+    EXPECT_EQ(editor::state.block_offset, 0x3C010u);
 }
 
 } // namespace

@@ -21,6 +21,9 @@ using namespace compressor;
 
 namespace {
 
+// The state this file shares with the compressor's others (compressor_internal.h).
+modules::compressor_state& shared = modules::state.compressor;
+
 constexpr long kModuleHeaderSize = 27; // the module header that skipHeader skips
 
 FILE* input;
@@ -34,10 +37,11 @@ int read_input(uint8_t* to, int n) {
 
 void AdvancePosition() {
     remainder--;
-    if (++pos == 2 * kWindowSize) {
-        memmove(text, text + kWindowSize, kTextSize - kWindowSize);
-        remainder = static_cast<int16_t>(remainder + read_input(text + kFirstRead, kWindowSize));
-        pos = kWindowSize;
+    if (++shared.pos == 2 * kWindowSize) {
+        memmove(shared.text, shared.text + kWindowSize, kTextSize - kWindowSize);
+        remainder =
+            static_cast<int16_t>(remainder + read_input(shared.text + kFirstRead, kWindowSize));
+        shared.pos = kWindowSize;
     }
     ReplaceOldestString();
 }
@@ -46,7 +50,7 @@ void AdvancePosition() {
 // finder in one call, saving a call per position.
 void AdvancePositions(int n) {
     while (n > 0) {
-        int before_slide = std::min(n, 2 * kWindowSize - 1 - pos);
+        int before_slide = std::min(n, 2 * kWindowSize - 1 - shared.pos);
         remainder = static_cast<int16_t>(remainder - before_slide);
         ReplaceOldestStrings(before_slide);
         n -= before_slide;
@@ -58,7 +62,7 @@ void AdvancePositions(int n) {
 }
 
 void clip_match() {
-    if (matchlen > remainder) matchlen = remainder;
+    if (shared.matchlen > remainder) shared.matchlen = remainder;
 }
 
 int compress_stream(FILE* in, FILE* out) {
@@ -72,20 +76,20 @@ int compress_stream(FILE* in, FILE* out) {
     ResetBlockWriter();
     ResetBitWriter(out);
 
-    remainder = static_cast<int16_t>(read_input(text + kWindowSize, kFirstRead));
-    matchlen = 0;
-    pos = kWindowSize;
+    remainder = static_cast<int16_t>(read_input(shared.text + kWindowSize, kFirstRead));
+    shared.matchlen = 0;
+    shared.pos = kWindowSize;
     InsertPosition();
     clip_match();
     while (remainder > 0) {
-        int lastlen = matchlen;
-        int lastpos = matchpos;
+        int lastlen = shared.matchlen;
+        int lastpos = shared.matchpos;
         AdvancePosition();
         clip_match();
-        if (matchlen > lastlen || lastlen < kThreshold) {
-            BufferItem(text[pos - 1], 0);
+        if (shared.matchlen > lastlen || lastlen < kThreshold) {
+            BufferItem(shared.text[shared.pos - 1], 0);
         } else {
-            BufferItem(lastlen + 256 - kThreshold, (pos - lastpos - 2) & (kWindowSize - 1));
+            BufferItem(lastlen + 256 - kThreshold, (shared.pos - lastpos - 2) & (kWindowSize - 1));
             AdvancePositions(lastlen - 1);
             clip_match();
         }

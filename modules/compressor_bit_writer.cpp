@@ -7,10 +7,10 @@
 
 namespace compressor {
 
-uint64_t pending_bits;
-int pending_count;
-
 namespace {
+
+// The state this file shares with the compressor's others (compressor_internal.h).
+modules::compressor_state& shared = modules::state.compressor;
 
 FILE* out;
 uint8_t bytes[4096];
@@ -25,8 +25,8 @@ void write_bytes() {
 
 void ResetBitWriter(FILE* stream) {
     out = stream;
-    pending_bits = 0;
-    pending_count = 0;
+    shared.pending_bits = 0;
+    shared.pending_count = 0;
     byte_count = 0;
 }
 
@@ -34,12 +34,12 @@ void ResetBitWriter(FILE* stream) {
 // out in one 8-byte store, most significant first, and the buffer's count
 // takes in the complete ones. The buffer always has 8 bytes of room here.
 void EmitBytes() {
-    if (pending_count < 8) return;
-    uint64_t top_aligned = pending_bits << (64 - pending_count);
+    if (shared.pending_count < 8) return;
+    uint64_t top_aligned = shared.pending_bits << (64 - shared.pending_count);
     for (int i = 0; i < 8; i++)
         bytes[byte_count + i] = static_cast<uint8_t>(top_aligned >> (56 - 8 * i));
-    byte_count += pending_count / 8;
-    pending_count %= 8;
+    byte_count += shared.pending_count / 8;
+    shared.pending_count %= 8;
     if (byte_count > sizeof bytes - 8) write_bytes();
 }
 

@@ -9,6 +9,8 @@
 // ranges may overlap.
 #pragma once
 
+#include "modules/state.h"
+
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -37,10 +39,7 @@ constexpr int kItemBufferMinimum = 4096; // below this the compressor gives up
 constexpr int kItemBufferMargin = 24;    // a group starts below it: flag byte + 8 matches fit
 
 // Window and match finder (compressor_match_finder.cpp)
-extern uint8_t* text;    // kTextSize bytes; current string at text[pos]
-extern int pos;          // 8192 .. 16383
-extern int matchpos;     // source of the longest match, pos - 8192 .. pos - 1
-extern int16_t matchlen; // length of the longest match
+// The window's text, pos, matchpos and matchlen: modules::state.compressor.
 // Both allocate what they have not yet; false when the heap has not enough.
 bool AllocateMatchFinder();
 void ResetMatchFinder();
@@ -63,8 +62,7 @@ void FlushBlock();
 // accumulator and leave it as whole bytes once kEmitBits or more are pending;
 // PutBits is inline because the block writer calls it for every item.
 constexpr int kEmitBits = 48; // room for one more call of 16 bits in 64
-extern uint64_t pending_bits; // bits not yet in a byte: its low pending_count bits
-extern int pending_count;     // 0 .. kEmitBits - 1 between calls
+// Its pending_bits and pending_count: modules::state.compressor.
 void ResetBitWriter(FILE* stream);
 void EmitBytes();
 void FlushBitWriter();
@@ -73,9 +71,10 @@ void FlushBitWriter();
 // accumulator are stale and shift out unread.
 inline void PutBits(int n, unsigned x) {
     assert(n >= 0 && n <= 16);
-    pending_bits = pending_bits << n | (x & ((1u << n) - 1));
-    pending_count += n;
-    if (pending_count >= kEmitBits) EmitBytes();
+    modules::compressor_state& shared = modules::state.compressor;
+    shared.pending_bits = shared.pending_bits << n | (x & ((1u << n) - 1));
+    shared.pending_count += n;
+    if (shared.pending_count >= kEmitBits) EmitBytes();
 }
 
 } // namespace compressor

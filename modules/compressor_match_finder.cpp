@@ -33,12 +33,10 @@
 
 namespace compressor {
 
-uint8_t* text;
-int pos;
-int matchpos;
-int16_t matchlen;
-
 namespace {
+
+// The state this file shares with the compressor's others (compressor_internal.h).
+modules::compressor_state& shared = modules::state.compressor;
 
 // Per node number: parent for internal nodes and leaves, the rest for
 // internal nodes and roots. A leaf and a root of the same number use disjoint
@@ -93,7 +91,7 @@ int chain_head(int q, int c) {
 
 // A stored position as a text index: older than pos by 1 .. 8192.
 int unwrap(int p) {
-    return p >= pos ? p - kWindowSize : p;
+    return p >= shared.pos ? p - kWindowSize : p;
 }
 
 int child(int q, int c) {
@@ -147,31 +145,31 @@ int child(int q, int c) {
     node[n].child_count = 0;
     node[n].child_xor = 0;
     replace_child(old, n);
-    node[n].level = static_cast<uint8_t>(matchlen);
-    node[n].position = static_cast<uint16_t>(pos);
-    AddChild(n, text[matchpos + matchlen], old);
-    AddChild(n, text[pos + matchlen], pos);
+    node[n].level = static_cast<uint8_t>(shared.matchlen);
+    node[n].position = static_cast<uint16_t>(shared.pos);
+    AddChild(n, shared.text[shared.matchpos + shared.matchlen], old);
+    AddChild(n, shared.text[shared.pos + shared.matchlen], shared.pos);
 }
 
 // Climbs from the leaf after the previous match source to the deepest node
 // whose level is below matchlen; returns that node's child on the path and
 // sets q to the node. Positions skipped on the way are marked for percolation.
 [[gnu::always_inline]] inline int shortcut_start(int& q) {
-    matchlen--;
-    int r = (matchpos + 1) | kRootBase;
+    shared.matchlen--;
+    int r = (shared.matchpos + 1) | kRootBase;
     while (parent(r) == 0)
         r = next(r); // displaced by a newer identical string
     q = parent(r);
-    while (node[q].level >= matchlen) {
+    while (node[q].level >= shared.matchlen) {
         r = q;
         q = parent(q);
     }
     int t = q;
     while (node[t].position & kPercolateFlag) {
-        node[t].position = static_cast<uint16_t>(pos);
+        node[t].position = static_cast<uint16_t>(shared.pos);
         t = parent(t);
     }
-    if (is_internal(t)) node[t].position = static_cast<uint16_t>(pos | kPercolateFlag);
+    if (is_internal(t)) node[t].position = static_cast<uint16_t>(shared.pos | kPercolateFlag);
     return r;
 }
 
@@ -197,17 +195,17 @@ int child(int q, int c) {
 } // namespace
 
 bool AllocateMatchFinder() {
-    if (!text) text = static_cast<uint8_t*>(malloc(kTextSize));
+    if (!shared.text) shared.text = static_cast<uint8_t*>(malloc(kTextSize));
     if (!node) node = static_cast<node_fields*>(malloc(kChildSlots * sizeof(node_fields)));
     if (!slot) slot = static_cast<uint16_t*>(malloc((kHeadSlot + kChainHeads) * sizeof(uint16_t)));
     if (!back_link) back_link = static_cast<uint32_t*>(malloc(kChildSlots * sizeof(uint32_t)));
-    return text && node && slot && back_link;
+    return shared.text && node && slot && back_link;
 }
 
 void ResetMatchFinder() {
     // Cleared on every build so that bytes past the data, which take part in
     // the comparisons of the last positions, do not depend on earlier builds.
-    std::fill(text, text + kTextSize, 0);
+    std::fill(shared.text, shared.text + kTextSize, 0);
     for (int b = 0; b < 256; b++)
         node[kRootBase + b] = node_fields{0, 0, 1, 0, 0};
     for (int n = 1; n < kRootBase - 1; n++)
@@ -225,67 +223,67 @@ namespace {
 // matchpos (matchpos is a text index, older than pos).
 [[gnu::always_inline]] inline void insert_position() {
     int q, r;
-    if (matchlen >= 4) {
+    if (shared.matchlen >= 4) {
         r = shortcut_start(q);
     } else {
-        q = kRootBase + text[pos];
-        r = child(q, text[pos + 1]);
+        q = kRootBase + shared.text[shared.pos];
+        r = child(q, shared.text[shared.pos + 1]);
         if (r == 0) {
-            AddChild(q, text[pos + 1], pos);
-            matchlen = 1;
+            AddChild(q, shared.text[shared.pos + 1], shared.pos);
+            shared.matchlen = 1;
             return;
         }
-        matchlen = 2;
+        shared.matchlen = 2;
     }
     for (;;) {
         int limit;
         if (is_leaf(r)) {
             limit = kMaxMatch;
-            matchpos = r;
+            shared.matchpos = r;
         } else {
             limit = node[r].level;
-            matchpos = node[r].position & ~kPercolateFlag;
+            shared.matchpos = node[r].position & ~kPercolateFlag;
         }
-        if (matchpos >= pos) matchpos -= kWindowSize;
-        const uint8_t* t1 = text + pos;
-        const uint8_t* t2 = text + matchpos;
-        while (matchlen < limit) {
-            if (t1[matchlen] != t2[matchlen]) {
+        if (shared.matchpos >= shared.pos) shared.matchpos -= kWindowSize;
+        const uint8_t* t1 = shared.text + shared.pos;
+        const uint8_t* t2 = shared.text + shared.matchpos;
+        while (shared.matchlen < limit) {
+            if (t1[shared.matchlen] != t2[shared.matchlen]) {
                 SplitNode(r);
                 return;
             }
-            matchlen++;
+            shared.matchlen++;
         }
-        if (matchlen >= kMaxMatch) break;
-        node[r].position = static_cast<uint16_t>(pos);
+        if (shared.matchlen >= kMaxMatch) break;
+        node[r].position = static_cast<uint16_t>(shared.pos);
         q = r;
-        r = child(q, text[pos + matchlen]);
+        r = child(q, shared.text[shared.pos + shared.matchlen]);
         if (r == 0) {
-            AddChild(q, text[pos + matchlen], pos);
+            AddChild(q, shared.text[shared.pos + shared.matchlen], shared.pos);
             return;
         }
-        matchlen++;
+        shared.matchlen++;
     }
     // Leaf r holds the same kMaxMatch bytes: the new leaf displaces it.
-    replace_child(r, pos);
+    replace_child(r, shared.pos);
     parent(r) = 0;
-    next(r) = static_cast<uint16_t>(pos);
+    next(r) = static_cast<uint16_t>(shared.pos);
 }
 
 // Removes leaf pos, the string kWindowSize bytes back. A node left with one
 // child is spliced out; the positions on its path are brought up to date.
 [[gnu::always_inline]] inline void delete_position() {
-    if (parent(pos) == 0) return;
-    unlink_child(pos);
-    int r = parent(pos);
-    parent(pos) = 0;
-    node[r].child_xor ^= static_cast<uint16_t>(pos);
+    if (parent(shared.pos) == 0) return;
+    unlink_child(shared.pos);
+    int r = parent(shared.pos);
+    parent(shared.pos) = 0;
+    node[r].child_xor ^= static_cast<uint16_t>(shared.pos);
     if (!is_internal(r) || --node[r].child_count > 1) return;
     int t = unwrap(node[r].position & ~kPercolateFlag);
     percolate_up(parent(r), t);
     // r's only remaining child: the one under the byte at t + level(r)
     int s = node[r].child_xor;
-    assert(s != 0 && s == child(r, text[t + node[r].level]));
+    assert(s != 0 && s == child(r, shared.text[t + node[r].level]));
     unlink_child(s);
     replace_child(r, s);
     parent(r) = 0;
@@ -313,7 +311,7 @@ void ReplaceOldestString() {
 
 void ReplaceOldestStrings(int n) {
     for (; n > 0; n--) {
-        pos++;
+        shared.pos++;
         delete_position();
         insert_position();
     }

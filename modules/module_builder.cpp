@@ -14,9 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-uint8_t module_header[module_header_size];
-bool has_signature = false;
-
 namespace {
 
 char input_buffer[256], output_buffer[256]; // the prepared names of the build
@@ -39,7 +36,7 @@ long length_of(FILE* stream) {
 
 bool ReadInputHeader(const char* input_name) {
     using namespace module_field;
-    has_signature = false;
+    modules::state.builder.has_signature = false;
     FILE* input = kit::dos_fopen(input_name, "rb");
     if (!input) return builder_stop("ERROR: file %s does not exist!\n", input_name);
     long length = length_of(input);
@@ -49,27 +46,32 @@ bool ReadInputHeader(const char* input_name) {
                                        : "ERROR: file %s has a header, but no data!\n",
                             input_name);
     }
-    std::memset(module_header, 0, sizeof module_header);
+    std::memset(modules::state.builder.module_header, 0,
+                sizeof modules::state.builder.module_header);
     std::fseek(input, 0, SEEK_SET);
-    size_t got = std::fread(module_header, 1, sizeof module_header, input);
+    size_t got = std::fread(modules::state.builder.module_header, 1,
+                            sizeof modules::state.builder.module_header, input);
     // An input shorter than a header is plain data whatever it begins with:
     // taking 27 bytes off its length would wrap below zero.
-    has_signature = got == sizeof module_header &&
-                    std::memcmp(module_header, module_signature, sizeof module_signature) == 0;
-    put_le32(module_header + mark, 0);
-    module_header[byte4] = 0x00;
-    module_header[byte5] = 0x31;
-    module_header[byte6] = 0x31;
-    module_header[header_length] = module_header_size;
-    module_header[module_type] = 5;
-    if (!has_signature) {
-        put_le16(module_header + carried_11, 0);
-        put_le16(module_header + carried_13, 0);
+    modules::state.builder.has_signature =
+        got == sizeof modules::state.builder.module_header &&
+        std::memcmp(modules::state.builder.module_header, module_signature,
+                    sizeof module_signature) == 0;
+    put_le32(modules::state.builder.module_header + mark, 0);
+    modules::state.builder.module_header[byte4] = 0x00;
+    modules::state.builder.module_header[byte5] = 0x31;
+    modules::state.builder.module_header[byte6] = 0x31;
+    modules::state.builder.module_header[header_length] = module_header_size;
+    modules::state.builder.module_header[module_type] = 5;
+    if (!modules::state.builder.has_signature) {
+        put_le16(modules::state.builder.module_header + carried_11, 0);
+        put_le16(modules::state.builder.module_header + carried_13, 0);
     }
-    uint32_t expanded = static_cast<uint32_t>(length - (has_signature ? module_header_size : 0));
-    put_le32(module_header + expanded_size, expanded);
-    put_le32(module_header + compressed_size, expanded);
-    put_le32(module_header + rom_footprint, 0);
+    uint32_t expanded = static_cast<uint32_t>(
+        length - (modules::state.builder.has_signature ? module_header_size : 0));
+    put_le32(modules::state.builder.module_header + expanded_size, expanded);
+    put_le32(modules::state.builder.module_header + compressed_size, expanded);
+    put_le32(modules::state.builder.module_header + rom_footprint, 0);
     kit::dos_fclose(input);
     return true;
 }
@@ -79,10 +81,11 @@ bool WriteModule(const char* input_name, const char* output_name) {
     const char* cannot_create = "ERROR: can't create %s output file\n";
     FILE* output = kit::dos_fopen(output_name, "wb+");
     if (!output) return builder_stop(cannot_create, output_name);
-    bool written =
-        std::fwrite(module_header, 1, sizeof module_header, output) == sizeof module_header;
+    bool written = std::fwrite(modules::state.builder.module_header, 1,
+                               sizeof modules::state.builder.module_header,
+                               output) == sizeof modules::state.builder.module_header;
     if (kit::dos_fclose(output) != 0 || !written) return builder_stop(cannot_create, output_name);
-    uint32_t expanded = get_le32(module_header + expanded_size);
+    uint32_t expanded = get_le32(modules::state.builder.module_header + expanded_size);
     if (expanded == 0) {
         kit::printer_print("WARNING: Zero Length File Detected (%s)\n", input_name);
         return true;
@@ -95,7 +98,7 @@ bool WriteModule(const char* input_name, const char* output_name) {
         kit::dos_fclose(input);
         return builder_stop(cannot_create, output_name);
     }
-    int compressed_status = CompressModuleData(input, has_signature, output);
+    int compressed_status = CompressModuleData(input, modules::state.builder.has_signature, output);
     kit::dos_fclose(input);
     if (compressed_status != 0) {
         kit::dos_fclose(output); // what was written stays, as after the stop it always was
@@ -117,7 +120,7 @@ bool WriteModule(const char* input_name, const char* output_name) {
     written = std::fseek(output, 0, SEEK_SET) == 0 &&
               std::fwrite(header, 1, sizeof header, output) == sizeof header;
     if (kit::dos_fclose(output) != 0 || !written) return builder_stop(cannot_create, output_name);
-    std::memcpy(module_header, header, sizeof header);
+    std::memcpy(modules::state.builder.module_header, header, sizeof header);
     if (compressed >= expanded) kit::printer_print("ERROR: Compressed file is >= Expanded file!\n");
     return true;
 }
@@ -129,8 +132,9 @@ int BuildModule(const char* input_name, const char* output_name, uint32_t& compr
     std::snprintf(input_buffer, sizeof input_buffer, "%s", input.get());
     std::snprintf(output_buffer, sizeof output_buffer, "%s", output.get());
     if (!ReadInputHeader(input_buffer)) return module_stopped;
-    put_le16(module_header + module_field::word7, 0x4C00);
+    put_le16(modules::state.builder.module_header + module_field::word7, 0x4C00);
     if (!WriteModule(input_buffer, output_buffer)) return module_stopped;
-    compressed_size = get_le32(module_header + module_field::compressed_size);
+    compressed_size =
+        get_le32(modules::state.builder.module_header + module_field::compressed_size);
     return 0;
 }

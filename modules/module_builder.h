@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-// Name errors of the current build.
-extern uint16_t name_errors;
+// The builder's steps share modules::state.builder (modules/state.h): the
+// name errors of the current build, its header, and whether the input had one.
 
 struct split_name {
     std::string drive, directory, name, extension; // extension with its dot
@@ -35,11 +35,6 @@ void CheckModuleNames(const char* input_name, const char* output_name);
 // 0, 11 (name errors) or 12 (no memory); the prepared names in `input` and `output`.
 int PrepareModuleNames(const char* input_name, const char* output_name,
                        std::unique_ptr<char[]>& input, std::unique_ptr<char[]>& output);
-
-// The builder's header as the current build has made it.
-extern uint8_t module_header[module_header_size];
-// The input began with a module header of its own (and is longer than one).
-extern bool has_signature;
 
 // Fills the header from the input's length and first bytes; false after a
 // stop (255) when the input cannot be opened or is exactly 27 bytes long.

@@ -3,12 +3,11 @@
 // refused as a name error.
 #include "kit/files/files.h"
 #include "modules/module_builder.h"
+#include "modules/state.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-uint16_t name_errors = 0;
 
 namespace {
 
@@ -16,7 +15,7 @@ constexpr size_t longest_name = 255; // the builder's name buffers hold 256 byte
 
 bool too_long(const std::string& name) {
     if (name.size() <= longest_name) return false;
-    ++name_errors;
+    ++modules::state.builder.name_errors;
     kit::printer_print("ERROR: Filename longer than %zu characters: %s\n", longest_name,
                        name.c_str());
     return true;
@@ -61,7 +60,7 @@ std::unique_ptr<char[]> NormalizeName(const char* name, bool& out_of_memory) {
     if (too_long(name)) return nullptr;
     std::string work;
     if (!ExpandReference(name, work)) {
-        ++name_errors;
+        ++modules::state.builder.name_errors;
         kit::printer_print("ERROR: Environment Variable (%s) not found.\n", work.c_str());
         return nullptr;
     }
@@ -90,7 +89,7 @@ void CheckModuleNames(const char* input_name, const char* output_name) {
         if (!check.name) continue; // its expansion failed
         split_name parts = SplitName(check.name);
         if (parts.name.size() > 8 || parts.extension.size() > 4) {
-            ++name_errors;
+            ++modules::state.builder.name_errors;
             kit::printer_print(check.message, (parts.name + parts.extension).c_str());
         }
     }
@@ -108,7 +107,7 @@ bool input_is_output(const char* input_name, const char* output_name) {
     if (output) kit::dos_fclose(output);
     kit::dos_fclose(input);
     if (same) {
-        ++name_errors;
+        ++modules::state.builder.name_errors;
         kit::printer_print("ERROR: Input file %s is the output file.\n", input_name);
     }
     return same;
@@ -120,12 +119,12 @@ int PrepareModuleNames(const char* input_name, const char* output_name,
                        std::unique_ptr<char[]>& input, std::unique_ptr<char[]>& output) {
     // Counted per build: a refused build returns its error to the caller, so
     // a count kept across builds would refuse every later one.
-    name_errors = 0;
+    modules::state.builder.name_errors = 0;
     bool out_of_memory = false;
     input = NormalizeName(input_name, out_of_memory);
     if (!out_of_memory) output = NormalizeName(output_name, out_of_memory);
     if (out_of_memory) return module_error::no_name_memory;
     CheckModuleNames(input.get(), output.get());
     if (input && output) input_is_output(input.get(), output.get());
-    return name_errors != 0 ? module_error::names_refused : 0;
+    return modules::state.builder.name_errors != 0 ? module_error::names_refused : 0;
 }

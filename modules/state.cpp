@@ -5,7 +5,8 @@ namespace modules {
 state_value state;
 
 void reset_state() {
-    state = state_value{};
+    state.builder = builder_state{};
+    state.stop = module_stop{};
 }
 
 } // namespace modules

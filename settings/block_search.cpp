@@ -10,6 +10,7 @@
 // again, and a signature that starts later in its tail is still found.
 #include "settings/codec.h"
 #include "settings/image.h"
+#include "settings/state.h"
 
 #include <cerrno>
 #include <cstring>
@@ -78,9 +79,10 @@ int search_settings_block(FILE* stream, uint32_t& offset) {
 
 int read_settings_block(FILE* stream, uint32_t offset) {
     if (std::fseek(stream, offset, SEEK_SET) != 0) return image_error::seek_failed;
-    if (std::fread(settings_block, 1, settings_block_size, stream) != settings_block_size)
+    if (std::fread(settings::state.settings_block, 1, settings_block_size, stream) !=
+        settings_block_size)
         return short_read(stream, image_error::read_failed);
     decode_settings();
-    block_sum(checksum_base);
+    block_sum(settings::state.checksum_base);
     return 0;
 }

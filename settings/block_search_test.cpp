@@ -2,6 +2,7 @@
 #include "kit/files/test_support.h"
 #include "settings/codec.h"
 #include "settings/image.h"
+#include "settings/state.h"
 
 #include <gtest/gtest.h>
 
@@ -106,12 +107,14 @@ TEST_P(block_search, finds_the_first_signature_or_fails_with_its_error) {
     } else {
         ASSERT_EQ(result, 0);
         EXPECT_EQ(offset, c.expected);
-        EXPECT_EQ(bytes(settings_block, settings_block + settings_block_size), block);
+        EXPECT_EQ(bytes(settings::state.settings_block,
+                        settings::state.settings_block + settings_block_size),
+                  block);
         uint8_t sum = 0;
         for (uint8_t b : block)
             sum += b;
-        EXPECT_EQ(checksum_base, sum);
-        EXPECT_EQ(settings_values.diskette_a, 4); // 1.44 MB: the block was decoded
+        EXPECT_EQ(settings::state.checksum_base, sum);
+        EXPECT_EQ(settings::state.settings_values.diskette_a, 4); // 1.44 MB: the block was decoded
     }
     std::fclose(stream);
 }

@@ -5,15 +5,12 @@
 // a bit (checked at compile time), so the order of the rows does not matter and
 // a read-modify-write of one row keeps all its neighbours.
 #include "settings/codec.h"
+#include "settings/state.h"
 
 #include <array>
 #include <cstddef>
 
 #include "settings/code_tables.h"
-
-uint8_t settings_block[settings_block_size];
-decoded_settings settings_values;
-uint8_t checksum_base;
 
 namespace {
 
@@ -29,7 +26,7 @@ struct layout_row {
     const char* name; // the member of settings_values as written below
 };
 
-constexpr decoded_settings& v = settings_values;
+constexpr decoded_settings& v = settings::state.settings_values;
 
 // A row's value and its name, taken from the same text so that they cannot
 // drift apart: VALUE(mem_window[2].page) is &v.mem_window[2].page named
@@ -208,12 +205,12 @@ constexpr bool layout_is_sound() {
 static_assert(layout_is_sound());
 
 uint16_t read_unit(const layout_row& row) {
-    const uint8_t* at = settings_block + row.offset;
+    const uint8_t* at = settings::state.settings_block + row.offset;
     return row.unit == word_unit ? uint16_t(at[0] | at[1] << 8) : at[0];
 }
 
 void write_unit(const layout_row& row, uint16_t bits) {
-    uint8_t* at = settings_block + row.offset;
+    uint8_t* at = settings::state.settings_block + row.offset;
     at[0] = uint8_t(bits);
     if (row.unit == word_unit) at[1] = uint8_t(bits >> 8);
 }
@@ -260,7 +257,7 @@ void encode_settings() {
 
 int block_sum(uint8_t& sum) {
     unsigned total = 0;
-    for (uint8_t byte : settings_block)
+    for (uint8_t byte : settings::state.settings_block)
         total += byte;
     sum = uint8_t(total);
     return 0;
@@ -271,10 +268,12 @@ int block_sum(uint8_t& sum) {
 int compensate_checksum() {
     uint8_t sum;
     block_sum(sum);
-    if (sum > checksum_base)
-        settings_block[checksum_byte] -= uint8_t(sum - checksum_base);
-    else if (sum < checksum_base)
-        settings_block[checksum_byte] += uint8_t(checksum_base - sum);
+    if (sum > settings::state.checksum_base)
+        settings::state.settings_block[checksum_byte] -=
+            uint8_t(sum - settings::state.checksum_base);
+    else if (sum < settings::state.checksum_base)
+        settings::state.settings_block[checksum_byte] +=
+            uint8_t(settings::state.checksum_base - sum);
     return 0;
 }
 

@@ -23,9 +23,6 @@ constexpr char settings_signature[] = "BCPOEM";
 constexpr int settings_signature_size = 6;
 constexpr int checksum_byte = 10; // offset of the byte `compensate_checksum` adjusts
 
-// The raw 73 bytes, offsets counted from the first signature byte.
-extern uint8_t settings_block[settings_block_size];
-
 struct mem_window_values {
     uint16_t base;   // whole word
     uint16_t size;   // whole word
@@ -73,10 +70,8 @@ struct decoded_settings {
     uint16_t post_port, post_base, post_baud;
 };
 
-extern decoded_settings settings_values;
-
-// The block's byte sum taken right after the block was read and decoded.
-extern uint8_t checksum_base;
+// settings_block, settings_values and checksum_base are members of
+// settings::state (settings/state.h).
 
 // Fills every value of `settings_values` from `settings_block`. Also rewrites
 // byte 72 with the divisor of `post_baud`, so an unknown divisor is replaced.

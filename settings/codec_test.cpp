@@ -1,4 +1,5 @@
 #include "settings/codec.h"
+#include "settings/state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@ using block = std::array<uint8_t, settings_block_size>;
 
 block current_block() {
     block b;
-    std::memcpy(b.data(), settings_block, b.size());
+    std::memcpy(b.data(), settings::state.settings_block, b.size());
     return b;
 }
 
 void load_block(const block& b) {
-    std::memcpy(settings_block, b.data(), b.size());
+    std::memcpy(settings::state.settings_block, b.data(), b.size());
 }
 
 uint8_t sum_of(const block& b) {
@@ -33,7 +34,7 @@ uint8_t sum_of(const block& b) {
 void read_block(const block& b) {
     load_block(b);
     decode_settings();
-    block_sum(checksum_base);
+    block_sum(settings::state.checksum_base);
 }
 
 // A block as the editor writes it.
@@ -77,7 +78,7 @@ void randomise_values(std::mt19937& rng) {
     std::vector<uint16_t> words(sizeof(decoded_settings) / sizeof(uint16_t));
     for (uint16_t& w : words)
         w = uint16_t(rng());
-    std::memcpy(&settings_values, words.data(), sizeof(decoded_settings));
+    std::memcpy(&settings::state.settings_values, words.data(), sizeof(decoded_settings));
 }
 
 block random_block(std::mt19937& rng) {
@@ -91,8 +92,7 @@ block random_block(std::mt19937& rng) {
 class codec : public ::testing::Test {
   protected:
     void SetUp() override {
-        settings_values = {};
-        checksum_base = 0;
+        settings::reset_state();
         load_block(quiet_block());
     }
 };
@@ -115,24 +115,24 @@ const std::vector<coded_field>& coded_fields() {
     // written back as 13.
     // clang-format off
     static const std::vector<coded_field> fields = {
-        {"diskette B", 11, 0, 4, &settings_values.diskette_b,
+        {"diskette B", 11, 0, 4, &settings::state.settings_values.diskette_b,
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 0}, {6, 5}, {7, 0},
           {8, 0}, {9, 1}, {10, 2}, {11, 3}, {12, 4}, {13, 6}, {14, 0}, {15, 0}},
          0, {0, 1, 2, 3, 4, 6, 13}},
-        {"diskette A", 11, 4, 4, &settings_values.diskette_a,
+        {"diskette A", 11, 4, 4, &settings::state.settings_values.diskette_a,
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 0}, {6, 5}, {7, 0},
           {8, 0}, {9, 1}, {10, 2}, {11, 3}, {12, 4}, {13, 6}, {14, 0}, {15, 0}},
          0, {0, 1, 2, 3, 4, 6, 13}},
-        {"infrared base", 56, 1, 2, &settings_values.infrared_base,
+        {"infrared base", 56, 1, 2, &settings::state.settings_values.infrared_base,
          {{0, 0}, {1, 0}, {2, 1}, {3, 0}},
          0, {0, 2}},
-        {"four-choice", 67, 0, 3, &settings_values.hidden_67_0,
+        {"four-choice", 67, 0, 3, &settings::state.settings_values.hidden_67_0,
          {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 3}, {5, 0}, {6, 0}, {7, 1}},
          0, {0, 1, 2, 4}},
-        {"port address", 71, 0, 8, &settings_values.post_base,
+        {"port address", 71, 0, 8, &settings::state.settings_values.post_base,
          {{0x7F, 0}, {0x5F, 1}, {0x7D, 2}, {0x5D, 3}},
          0, {0x7F, 0x5F, 0x7D, 0x5D}},
-        {"divisor", 72, 0, 8, &settings_values.post_baud,
+        {"divisor", 72, 0, 8, &settings::state.settings_values.post_baud,
          {{96, 0}, {48, 1}, {12, 2}, {6, 3}, {3, 4}, {2, 5}, {1, 6}},
          -1, {96, 48, 12, 6, 3, 2, 1}},
     };
@@ -141,7 +141,7 @@ const std::vector<coded_field>& coded_fields() {
 }
 
 int bits_of(const coded_field& f) {
-    return (settings_block[f.offset] >> f.first_bit) & ((1 << f.width) - 1);
+    return (settings::state.settings_block[f.offset] >> f.first_bit) & ((1 << f.width) - 1);
 }
 
 TEST_F(codec, every_stored_code_decodes_by_its_table_and_is_written_back_as_its_values_code) {
@@ -184,10 +184,10 @@ TEST_F(codec, a_value_outside_its_code_table_leaves_the_stored_code) {
     load_block(original);
     for (const coded_field& f : coded_fields())
         *f.value = uint16_t(f.code_of.size() + 3);
-    settings_values.diskette_a = 0xFFFF;
+    settings::state.settings_values.diskette_a = 0xFFFF;
     encode_settings();
     for (const coded_field& f : coded_fields())
-        EXPECT_EQ(settings_block[f.offset] >> f.first_bit & ((1 << f.width) - 1),
+        EXPECT_EQ(settings::state.settings_block[f.offset] >> f.first_bit & ((1 << f.width) - 1),
                   original[f.offset] >> f.first_bit & ((1 << f.width) - 1))
             << f.name;
 }
@@ -196,17 +196,18 @@ TEST_F(codec, divisor_outside_its_table_is_replaced_while_decoding) {
     block b = quiet_block();
     b[72] = 5;
     read_block(b); // first read: post_baud was 0
-    EXPECT_EQ(settings_values.post_baud, 0);
-    EXPECT_EQ(settings_block[72], 96);
-    EXPECT_EQ(checksum_base, uint8_t(sum_of(b) - 5 + 96)) << "base taken after the rewrite";
+    EXPECT_EQ(settings::state.settings_values.post_baud, 0);
+    EXPECT_EQ(settings::state.settings_block[72], 96);
+    EXPECT_EQ(settings::state.checksum_base, uint8_t(sum_of(b) - 5 + 96))
+        << "base taken after the rewrite";
     const block written = write_block();
     EXPECT_EQ(written[72], 96);
     EXPECT_EQ(written[checksum_byte], b[checksum_byte]) << "no compensation for the rewrite";
 
-    settings_values.post_baud = 4; // the user chose 38.4K, then reloads
+    settings::state.settings_values.post_baud = 4; // the user chose 38.4K, then reloads
     read_block(b);
-    EXPECT_EQ(settings_values.post_baud, 4);
-    EXPECT_EQ(settings_block[72], 3);
+    EXPECT_EQ(settings::state.settings_values.post_baud, 4);
+    EXPECT_EQ(settings::state.settings_block[72], 3);
 }
 
 TEST_F(codec, diskette_byte_reads_by_nibble_and_the_checksum_byte_makes_up_the_difference) {
@@ -215,8 +216,8 @@ TEST_F(codec, diskette_byte_reads_by_nibble_and_the_checksum_byte_makes_up_the_d
     b[72] = 1;
     b[checksum_byte] = 0x20;
     read_block(b);
-    EXPECT_EQ(settings_values.diskette_a, 1); // 360 KB
-    EXPECT_EQ(settings_values.diskette_b, 0); // NONE
+    EXPECT_EQ(settings::state.settings_values.diskette_a, 1); // 360 KB
+    EXPECT_EQ(settings::state.settings_values.diskette_b, 0); // NONE
     const block written = write_block();
     EXPECT_EQ(written[11], 0x10);
     EXPECT_EQ(written[checksum_byte], 0x20 + 0x85);
@@ -232,7 +233,7 @@ TEST_F(codec, plain_fields_sit_where_the_layout_puts_them) {
         uint16_t read_back; // the value decoding gives from what was written
         std::vector<std::pair<int, uint8_t>> bytes; // offset -> expected byte
     };
-    decoded_settings& v = settings_values;
+    decoded_settings& v = settings::state.settings_values;
     const plain_case cases[] = {
         {"mem page spans its word", &v.mem_window[1].page, 0xABC, 0xABC, {{28, 0xBC}, {29, 0x0A}}},
         {"page: 12 bits", &v.mem_window[3].page, 0xFFFF, 0xFFF, {{40, 0xFF}, {41, 0x0F}}},
@@ -261,12 +262,12 @@ TEST_F(codec, plain_fields_sit_where_the_layout_puts_them) {
         {"infrared mode", &v.infrared_mode, 7, 7, {{57, 0x1C}}},
     };
     for (const plain_case& c : cases) {
-        settings_values = {};
+        settings::reset_state();
         load_block(quiet_block());
         *c.value = c.set;
         encode_settings();
         for (auto [offset, byte] : c.bytes)
-            EXPECT_EQ(settings_block[offset], byte) << c.name;
+            EXPECT_EQ(settings::state.settings_block[offset], byte) << c.name;
         decode_settings();
         EXPECT_EQ(*c.value, c.read_back) << c.name;
     }
@@ -293,10 +294,10 @@ TEST_F(codec, every_setting_bit_is_written_from_the_values) {
     for (const coded_field& f : coded_fields())
         skip[f.offset] |= uint8_t(((1 << f.width) - 1) << f.first_bit);
     load_block(quiet_block());
-    std::memset(&settings_values, 0xFF, sizeof settings_values);
+    std::memset(&settings::state.settings_values, 0xFF, sizeof settings::state.settings_values);
     encode_settings();
     for (int i = 11; i < settings_block_size; ++i)
-        EXPECT_EQ(settings_block[i] | skip[i], 0xFF) << "byte " << i;
+        EXPECT_EQ(settings::state.settings_block[i] | skip[i], 0xFF) << "byte " << i;
 }
 
 // Canonical codes: those that encoding produces.
@@ -359,12 +360,12 @@ TEST_F(codec, compensation_restores_the_sum_after_an_edit) {
     // The block below holds summary screen on, memory window 2 base 0x1234,
     // diskette A 360 KB and 1200 baud before the edit.
     const edit_case cases[] = {
-        {"sum down 8, byte 10 wraps past 255", 0xFC, [] { settings_values.summary_screen = 0; },
-         15},
+        {"sum down 8, byte 10 wraps past 255", 0xFC,
+         [] { settings::state.settings_values.summary_screen = 0; }, 15},
         {"sum up 0x1B8, byte 10 wraps below 0", 0x00,
-         [] { settings_values.mem_window[2].base = 0xFFFF; }, 30},
-        {"sum up 0x50", 0x80, [] { settings_values.diskette_a = 5; }, 11},
-        {"sum down 95", 0x10, [] { settings_values.post_baud = 6; }, 72},
+         [] { settings::state.settings_values.mem_window[2].base = 0xFFFF; }, 30},
+        {"sum up 0x50", 0x80, [] { settings::state.settings_values.diskette_a = 5; }, 11},
+        {"sum down 95", 0x10, [] { settings::state.settings_values.post_baud = 6; }, 72},
         {"no edit", 0x33, [] {}, -1},
     };
     std::mt19937 rng(4);

@@ -32,8 +32,8 @@ constexpr int output_short_write = 10; // a short write of the output's copy
 
 // ---------------------------------------------------------------- whole-file copy
 constexpr int copy_buffer_size = 8192;
-// The one buffer of every whole-file copy; nothing is kept in it between copies.
-extern uint8_t copy_buffer[copy_buffer_size];
+// The one buffer of every whole-file copy is settings::state.copy_buffer
+// (settings/state.h); nothing is kept in it between copies.
 
 // Opens an image file with kit::dos_fopen, unbuffered: every pass moves 8192
 // bytes per call, so a stream buffer would only copy each byte once more.

@@ -2,10 +2,9 @@
 // whole.
 #include "kit/files/files.h"
 #include "settings/image.h"
+#include "settings/state.h"
 
 #include <cerrno>
-
-uint8_t copy_buffer[copy_buffer_size];
 
 FILE* open_image(const char* name, const char* mode) {
     FILE* stream = kit::dos_fopen(name, mode);
@@ -32,8 +31,9 @@ int copy_stream(FILE* from, FILE* to, int short_write_error) {
     kit::kernel_copy(from, to);
     errno = 0;
     while (!std::feof(from)) {
-        size_t got = std::fread(copy_buffer, 1, sizeof copy_buffer, from);
-        if (std::fwrite(copy_buffer, 1, got, to) != got) return short_write_error;
+        size_t got =
+            std::fread(settings::state.copy_buffer, 1, sizeof settings::state.copy_buffer, from);
+        if (std::fwrite(settings::state.copy_buffer, 1, got, to) != got) return short_write_error;
         if (std::ferror(from)) return image_error::read_failed;
     }
     return 0;

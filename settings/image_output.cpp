@@ -6,6 +6,7 @@
 #include "kit/files/files.h"
 #include "settings/codec.h"
 #include "settings/image.h"
+#include "settings/state.h"
 
 #include <cerrno>
 #include <cstring>
@@ -33,7 +34,8 @@ int write_block(FILE* output, uint32_t block_offset) {
     encode_settings();
     compensate_checksum();
     if (std::fseek(output, block_offset, SEEK_SET) != 0) return image_error::seek_failed;
-    if (std::fwrite(settings_block, 1, settings_block_size, output) != settings_block_size)
+    if (std::fwrite(settings::state.settings_block, 1, settings_block_size, output) !=
+        settings_block_size)
         return image_error::write_failed;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "kit/files/test_support.h"
 #include "settings/codec.h"
 #include "settings/image.h"
+#include "settings/state.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ class write_output_test : public ::testing::Test {
     int save(const char* name, uint32_t offset) {
         FILE* source = open_image("image", "rb");
         EXPECT_EQ(read_settings_block(source, at), 0);
-        settings_values.summary_screen ^= 1;
+        settings::state.settings_values.summary_screen ^= 1;
         output_target target;
         output_file output;
         EXPECT_EQ(check_output_name(name, nullptr, target), output_ok);

@@ -1,10 +1,11 @@
 #include "settings/pages.h"
+#include "settings/state.h"
 
 #include "settings/codec.h"
 #include "settings/option_lists.h"
 
 namespace {
-constexpr decoded_settings& v = settings_values;
+constexpr decoded_settings& v = settings::state.settings_values;
 }
 
 // Each row: kind, row, label column, value column (0 for text), label,

@@ -1,4 +1,5 @@
 #include "settings/pages.h"
+#include "settings/state.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@
 namespace {
 
 bool in_settings_values(const uint16_t* value) {
-    const auto* first = reinterpret_cast<const uint8_t*>(&settings_values);
+    const auto* first = reinterpret_cast<const uint8_t*>(&settings::state.settings_values);
     const auto* at = reinterpret_cast<const uint8_t*>(value);
-    return at >= first && at < first + sizeof settings_values;
+    return at >= first && at < first + sizeof settings::state.settings_values;
 }
 
 template <class each> void for_each_field(each f) {
@@ -94,7 +95,7 @@ TEST(pages, the_fields_use_all_thirty_eight_lists_each_ended_by_null) {
 // field, only indices of its list, apart from the stored codes that are known
 // to name no entry.
 TEST(pages, every_decoded_value_names_an_entry_of_its_list) {
-    decoded_settings& v = settings_values;
+    decoded_settings& v = settings::state.settings_values;
     struct unnamed {
         const uint16_t* value;
         int first; // values from here on name no entry
@@ -107,8 +108,8 @@ TEST(pages, every_decoded_value_names_an_entry_of_its_list) {
     std::set<const uint16_t*> seen_unnamed;
     for (int offset = 11; offset < settings_block_size; ++offset) {
         for (int byte = 0; byte < 256; ++byte) {
-            std::memset(settings_block, 0, sizeof settings_block);
-            settings_block[offset] = uint8_t(byte);
+            std::memset(settings::state.settings_block, 0, sizeof settings::state.settings_block);
+            settings::state.settings_block[offset] = uint8_t(byte);
             decode_settings();
             for_each_field([&](const setup_page& page, const field_record& f) {
                 if (f.kind != option_field || *f.value < option_count(f.options)) return;
@@ -132,11 +133,11 @@ TEST(pages, every_choice_survives_encoding_and_decoding) {
         for (int i = 0; i < values; ++i) {
             const uint16_t chosen =
                 f.kind == option_field ? uint16_t(i) : uint16_t((1u << 4 * page.hex_digits) - 1);
-            settings_values = {};
-            std::memset(settings_block, 0, sizeof settings_block);
+            settings::state.settings_values = {};
+            std::memset(settings::state.settings_block, 0, sizeof settings::state.settings_block);
             *f.value = chosen;
             encode_settings();
-            settings_values = {};
+            settings::state.settings_values = {};
             decode_settings();
             EXPECT_EQ(*f.value, chosen) << page.title << " \"" << f.label << "\"";
         }
@@ -145,7 +146,7 @@ TEST(pages, every_choice_survives_encoding_and_decoding) {
 
 // A few rows and lists checked letter for letter, blanks included.
 TEST(pages, sample_rows_and_texts_are_exact) {
-    decoded_settings& v = settings_values;
+    decoded_settings& v = settings::state.settings_values;
     struct row_case {
         const field_record& field;
         int row, label_col, value_col;
@@ -209,8 +210,8 @@ TEST(pages, sample_rows_and_texts_are_exact) {
 // The diskette labels show the block's nibbles the other way round: A above B,
 // A in the high nibble.
 TEST(pages, diskette_a_is_the_high_nibble) {
-    std::memset(settings_block, 0, sizeof settings_block);
-    settings_block[11] = 0x41;
+    std::memset(settings::state.settings_block, 0, sizeof settings::state.settings_block);
+    settings::state.settings_block[11] = 0x41;
     decode_settings();
     EXPECT_EQ(*main_fields[0].value, 4); // "Legacy Diskette A:" 1.44 MB
     EXPECT_EQ(*main_fields[1].value, 1); // "Legacy Diskette B:" 360 KB

@@ -1,4 +1,5 @@
 #include "settings/setting_keys.h"
+#include "settings/state.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,15 @@ TEST(setting_keys, keys_are_the_codecs_value_names_with_dotted_indices) {
         const char* key;
         const uint16_t* value;
     } cases[] = {
-        {"summary_screen", &settings_values.summary_screen},
-        {"diskette_a", &settings_values.diskette_a},
-        {"serial_a_base", &settings_values.serial_a_base},
-        {"pci_irq_line.2", &settings_values.pci_irq_line[2]},
-        {"reserve_irq.15", &settings_values.reserve_irq[15]},
-        {"mem_window.2.page", &settings_values.mem_window[2].page},
-        {"mem_window.0.width", &settings_values.mem_window[0].width},
-        {"io_window.3.base", &settings_values.io_window[3].base},
-        {"post_baud", &settings_values.post_baud},
+        {"summary_screen", &settings::state.settings_values.summary_screen},
+        {"diskette_a", &settings::state.settings_values.diskette_a},
+        {"serial_a_base", &settings::state.settings_values.serial_a_base},
+        {"pci_irq_line.2", &settings::state.settings_values.pci_irq_line[2]},
+        {"reserve_irq.15", &settings::state.settings_values.reserve_irq[15]},
+        {"mem_window.2.page", &settings::state.settings_values.mem_window[2].page},
+        {"mem_window.0.width", &settings::state.settings_values.mem_window[0].width},
+        {"io_window.3.base", &settings::state.settings_values.io_window[3].base},
+        {"post_baud", &settings::state.settings_values.post_baud},
     };
     for (const auto& c : cases) {
         const setting_key* key = find_setting_key(c.key);
@@ -55,7 +56,8 @@ TEST(setting_keys, values_no_page_shows_have_no_key) {
     for (const char* name : {"key_repeat_delay", "hidden_16_4", "mem_window.1.flag13",
                              "hidden_67_0", "", "Summary_Screen", "mem_window[2].page"})
         EXPECT_EQ(find_setting_key(name), nullptr) << name;
-    EXPECT_STREQ(settings_value_name(&settings_values.key_repeat_rate), "key_repeat_rate");
+    EXPECT_STREQ(settings_value_name(&settings::state.settings_values.key_repeat_rate),
+                 "key_repeat_rate");
     EXPECT_EQ(settings_value_name(nullptr), nullptr);
 }
 

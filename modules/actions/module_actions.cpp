@@ -14,10 +14,6 @@
 
 namespace {
 
-[[noreturn]] void end_with_error(int error, const char*, const char*) {
-    kit::end_process(error);
-}
-
 std::string stop_line;
 
 void write_stop_line() {
@@ -49,9 +45,10 @@ const action logo_action = {" 'Logo filename: ' FFFFFFFFFFFF", "*.BMP", logo_are
 const action video_action = {" 'Video filename: ' FFFFFFFFFFFF", "*.*", video_area,
                              place_video_module};
 
-[[noreturn]] void fail(int error, const char* file = nullptr, const char* reason = "") {
-    module_fatal(error, file, reason);
-    end_with_error(error, file, reason); // a hook that returned
+[[noreturn]] void fail(const module_action_hooks& hooks, int error, const char* file = nullptr,
+                       const char* reason = "") {
+    hooks.fatal(error, file, reason);
+    kit::end_process(error); // a hook that returned
 }
 
 // Why an input did not open for update, errno as its open left it: a
@@ -71,11 +68,11 @@ std::string why_not_opened(const char* input_name) {
 
 // The name typed at the prompt or, after Esc or an empty name, chosen in the
 // picker; the prompt window is closed when it returns.
-void ask_name(const action& what, char (&name)[name_size]) {
+void ask_name(const action& what, const module_action_hooks& hooks, char (&name)[name_size]) {
     std::memset(name, 0, sizeof name);
     kit::window_handle prompt =
         kit::open_window(9, 20, 11, 64, kit::border_single, window_attr, window_attr);
-    if (!prompt) fail(0);
+    if (!prompt) fail(hooks, 0);
     kit::shadow_window();
     kit::activate_window(prompt);
     kit::set_cursor(0, 0);
@@ -89,42 +86,41 @@ void ask_name(const action& what, char (&name)[name_size]) {
             kit::shadow_window();
         }};
     std::string chosen = kit::pick_file(picker);
-    if (chosen.empty()) fail(what.area.select_error, nullptr, "no file chosen in the file picker");
+    if (chosen.empty())
+        fail(hooks, what.area.select_error, nullptr, "no file chosen in the file picker");
     // A path that does not fit the name buffer cannot be built from.
     if (chosen.size() >= sizeof name) {
         kit::printer_print("ERROR: Input filename longer than %d characters: %s\n", name_size - 1,
                            chosen.c_str());
-        fail(11);
+        fail(hooks, 11);
     }
     std::memcpy(name, chosen.c_str(), chosen.size() + 1);
 }
 
-void run(const action& what) {
+void run(const action& what, const module_action_hooks& hooks) {
     char name[name_size];
-    ask_name(what, name);
+    ask_name(what, hooks, name);
     errno = 0;
-    if (!module_input_opens(name)) fail(what.area.select_error, name, why_not_opened(name).c_str());
+    if (!module_input_opens(name))
+        fail(hooks, what.area.select_error, name, why_not_opened(name).c_str());
     kit::window_handle wait =
         kit::open_window(5, 25, 11, 55, kit::border_single_v_double_h, window_attr, window_attr);
-    if (!wait) fail(0);
+    if (!wait) fail(hooks, 0);
     kit::put_centred(2, window_attr, "PLEASE WAIT");
     kit::hide_cursor();
-    if (!module_work_file || !*module_work_file) fail(0); // no working copy was wired in
-    int error = what.place(name, *module_work_file);
+    if (!hooks.image) fail(hooks, 0); // no working copy yet
+    int error = what.place(name, hooks.image);
     if (error == module_stopped) end_at_once(modules::state.stop);
-    if (error != 0) fail(error);
+    if (error != 0) fail(hooks, error);
     kit::close_window();
 }
 
 } // namespace
 
-FILE* const* module_work_file = nullptr;
-void (*module_fatal)(int error, const char* file, const char* reason) = end_with_error;
-
-void add_new_logo() {
-    run(logo_action);
+void add_new_logo(const module_action_hooks& hooks) {
+    run(logo_action, hooks);
 }
 
-void add_new_video() {
-    run(video_action);
+void add_new_video(const module_action_hooks& hooks) {
+    run(video_action, hooks);
 }

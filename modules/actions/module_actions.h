@@ -5,18 +5,19 @@
 // and line (module_file.h). The work itself is place_logo_module / place_video_module
 // (module_file.h); these add only the screens.
 //
-// May call: kit/ (windows, input, picker) and the two hooks below, which the
-// editor sets at start-up.
+// May call: kit/ (windows, input, picker), the module builder and what the
+// editor hands each action.
 #pragma once
 
 #include <cstdio>
 
-// The editor's working copy, the stream the actions write into.
-extern FILE* const* module_work_file;
-// The editor's fatal exit, with the file concerned (nullptr: none) and the
-// reason to name on its line; must not return. By default the process just
-// ends with the error number as its status.
-extern void (*module_fatal)(int error, const char* file, const char* reason);
+// What an action needs of the editor: its working copy, the stream the
+// module is placed into, and its fatal exit, with the file concerned
+// (nullptr: none) and the reason to name on its line; must not return.
+struct module_action_hooks {
+    FILE* image;
+    void (*fatal)(int error, const char* file, const char* reason);
+};
 
-void add_new_logo();
-void add_new_video();
+void add_new_logo(const module_action_hooks& hooks);
+void add_new_video(const module_action_hooks& hooks);

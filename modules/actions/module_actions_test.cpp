@@ -16,17 +16,19 @@ class ModuleActions : public ScratchDirectory {
         kit::start_headless();
         write_bytes("image.bin", bytes(0x40000, 0xFF)); // no video header at 0xB000
         image = kit::dos_fopen("image.bin", "rb+");
-        module_work_file = &image;
-        module_fatal = [](int error, const char*, const char*) { throw error; };
     }
     void TearDown() override {
         kit::dos_fclose(image);
         ScratchDirectory::TearDown();
     }
+    // The working copy, and a fatal exit that throws the error number.
+    static module_action_hooks hooks() {
+        return {image, [](int error, const char*, const char*) { throw error; }};
+    }
     // The error the action ended with, -1 when it returned.
-    int run(void (*action)()) {
+    int run(void (*action)(const module_action_hooks&)) {
         try {
-            action();
+            action(hooks());
         } catch (int error) {
             return error;
         }
@@ -40,13 +42,13 @@ std::string text_at(int row, int col, size_t length) {
 
 TEST_F(ModuleActions, PromptWindowWithShadowAndCursor) {
     const struct {
-        void (*action)();
+        void (*action)(const module_action_hooks&);
         const char* prompt;
     } actions[] = {{add_new_logo, "Logo filename: "}, {add_new_video, "Video filename: "}};
     for (auto [action, prompt] : actions) {
         kit::start_headless();
         kit::clear_screen(0x1E); // not the shadow's attribute
-        EXPECT_THROW(action(), kit::out_of_keys);
+        EXPECT_THROW(action(hooks()), kit::out_of_keys);
         EXPECT_EQ(text_at(10, 21, strlen(prompt)), prompt);
         EXPECT_EQ(kit::cell_at(9, 20).attr, 0x4F);  // border
         EXPECT_EQ(kit::cell_at(11, 64).attr, 0x4F); // its last corner
@@ -60,7 +62,7 @@ TEST_F(ModuleActions, PromptWindowWithShadowAndCursor) {
 // its pattern in the title and the shadow its after-open function gives it.
 TEST_F(ModuleActions, EscAtThePromptOpensThePickerWithItsShadow) {
     const struct {
-        void (*action)();
+        void (*action)(const module_action_hooks&);
         const char* pattern;
     } actions[] = {{add_new_logo, "*.BMP"}, {add_new_video, "*.*"}};
     for (auto [action, pattern] : actions) {
@@ -68,7 +70,7 @@ TEST_F(ModuleActions, EscAtThePromptOpensThePickerWithItsShadow) {
         kit::start_headless();
         kit::clear_screen(0x1E); // not the shadow's attribute
         kit::push_keys({kit::key::esc});
-        EXPECT_THROW(action(), kit::out_of_keys);
+        EXPECT_THROW(action(hooks()), kit::out_of_keys);
         EXPECT_NE(kit::row_text(3).find(std::string(pattern) + " "), std::string::npos);
         EXPECT_EQ(kit::cell_at(3, 9).attr, 0x1F);
         EXPECT_EQ(kit::cell_at(20, 66).attr, 0x1F);

@@ -1,19 +1,13 @@
 // Drawing and editing fields, and the page window with its edit loop.
 #include "settings/form/form.h"
+#include "settings/state.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string>
 
-kit::window_handle page_window;
-kit::window_handle saved_window;
-
 namespace {
-
-[[noreturn]] void end_with_error(int error) {
-    kit::end_process(error);
-}
 
 // Widest text of a hex field: four digits (any 16-bit value) and the 'h'.
 constexpr int hex_field_width = 5;
@@ -49,8 +43,6 @@ void clear_tail(const field_record& field, int clear_rest) {
 
 } // namespace
 
-void (*form_fatal)(int error) = end_with_error;
-
 void draw_field(const field_record& field, int hex_digits) {
     kit::set_cursor(field.row, field.label_col);
     kit::set_text_attr(field.kind == text_field ? form_attr::text_line : form_attr::label);
@@ -79,20 +71,21 @@ int edit_field(const field_record& field, int hex_digits) {
     return form_next;
 }
 
-void draw_page(const setup_page& page) {
-    saved_window = kit::active_window();
-    page_window = kit::open_window(page_top, page_left, page_bottom, page_right,
-                                   kit::border_single_v_double_h, page_attr, page_attr);
-    if (page_window == 0) form_fatal(0);
+void draw_page(const setup_page& page, form_fatal_exit form_fatal) {
+    settings::state.saved_window = kit::active_window();
+    settings::state.page_window =
+        kit::open_window(page_top, page_left, page_bottom, page_right,
+                         kit::border_single_v_double_h, page_attr, page_attr);
+    if (settings::state.page_window == 0) form_fatal(0);
     for (int i = 0; i < page.count; ++i)
         draw_field(page.fields[i], page.hex_digits);
-    kit::activate_window(saved_window);
+    kit::activate_window(settings::state.saved_window);
 }
 
 void run_page(const setup_page& page) {
     const field_record* fields = page.fields;
     int count = page.count;
-    kit::activate_window(page_window);
+    kit::activate_window(settings::state.page_window);
     for (int i = 0; i < count; ++i)
         draw_field(fields[i], page.hex_digits);
     int current = 0;
@@ -111,11 +104,11 @@ void run_page(const setup_page& page) {
             break;
         }
     }
-    kit::activate_window(saved_window);
+    kit::activate_window(settings::state.saved_window);
 }
 
 void close_page() {
-    kit::activate_window(page_window);
+    kit::activate_window(settings::state.page_window);
     kit::close_window();
-    page_window = 0;
+    settings::state.page_window = 0;
 }

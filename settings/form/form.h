@@ -33,14 +33,11 @@ constexpr uint8_t editing = 0x70;   // a value while it is being edited
 constexpr uint8_t bar = 0x71;       // highlighted title of the bar
 } // namespace form_attr
 
-// Handle of the page window currently open (0 when none).
-extern kit::window_handle page_window;
-// Handle of the window that was active when the page window was opened.
-extern kit::window_handle saved_window;
+// The page window currently open and the window active before it are
+// settings::state.page_window and saved_window (settings/state.h).
+
 // Called with error 0 when a page window cannot be opened; must not return.
-// The editor points it at its fatal exit; by default the process just ends
-// with the error number as its status.
-extern void (*form_fatal)(int error);
+using form_fatal_exit = void (*)(int error);
 
 // Label and value of one field in the active window. `hex_digits` (3 or 4,
 // the page's own) is the number of digits a hex field shows and takes.
@@ -68,8 +65,9 @@ int field_picker(int row, int col, uint8_t attr, const char* const* options, int
 int field_entry(char* buf, const char* mask);
 
 // Opens the page window and draws the page's fields; the previously active
-// window is active again afterwards.
-void draw_page(const setup_page& page);
+// window is active again afterwards. A page window that cannot be opened ends
+// in `form_fatal`.
+void draw_page(const setup_page& page, form_fatal_exit form_fatal);
 // The edit loop of the open page, from its first field until Esc or a failure.
 // After an option is chosen, the tail of a longer text drawn before it is
 // blanked: to the row's end with the page's clear_rest 1, else to the list's
@@ -78,5 +76,5 @@ void run_page(const setup_page& page);
 void close_page();
 
 // The menu bar over the seven setup pages; returns -1 when the user leaves it
-// with Esc, or a kit failure status.
-int setup_bar();
+// with Esc, or a kit failure status. Its pages are drawn with `form_fatal`.
+int setup_bar(form_fatal_exit form_fatal);

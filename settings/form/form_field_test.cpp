@@ -1,6 +1,7 @@
 // Drawing and editing single fields on a page window.
 #include "settings/form/form.h"
 #include "settings/form/form_test_screen.h"
+#include "settings/state.h"
 
 #include <cstring>
 
@@ -23,8 +24,8 @@ class form_field : public form_screen {
   protected:
     void open_page(const field_record& field, uint16_t start, int hex_digits = 3) {
         value = start;
-        draw_page({"", &field, 1, 0, hex_digits});
-        kit::activate_window(page_window);
+        draw_page({"", &field, 1, 0, hex_digits}, page_window_refused);
+        kit::activate_window(settings::state.page_window);
     }
 };
 
@@ -55,8 +56,8 @@ TEST_F(form_field, draws_label_and_value_at_their_columns) {
 }
 
 TEST_F(form_field, text_field_is_drawn_in_yellow_and_never_edited) {
-    draw_page({"", &text_rec, 1, 0, 0});
-    kit::activate_window(page_window);
+    draw_page({"", &text_rec, 1, 0, 0}, page_window_refused);
+    kit::activate_window(settings::state.page_window);
     snapshot s = take_snapshot();
     EXPECT_EQ(s.text(page_row(7), page_col(3), 14), "A line of text");
     EXPECT_TRUE(s.all_attr(page_row(7), page_col(3), 14, 0x1E));
@@ -214,7 +215,7 @@ TEST_F(form_field, field_that_cannot_be_edited_keeps_its_value_and_ends_the_loop
     base = kit::open_window(0, 0, 24, 79, kit::border_none, 0x1F, 0x1F);
     const field_record edge = {option_field, 0, 0, 70, "Edge:", letters, &value};
     const setup_page edge_page = {"", &edge, 1, 0, 0};
-    draw_page(edge_page);
+    draw_page(edge_page, page_window_refused);
     run_page(edge_page);
     EXPECT_EQ(value, 3);
     EXPECT_EQ(kit::active_window(), base);

@@ -5,6 +5,7 @@
 
 #include "kit/screen/screen.h"
 #include "settings/codec.h"
+#include "settings/state.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ class form_screen : public ::testing::Test {
         kit::close_all_windows();
         kit::discard_keys();
         kit::clear_screen(0x07);
-        settings_values = {};
+        settings::reset_state();
         snapshots.clear();
         alt_x_count = 0;
         kit::replace_hot_keys({probe_keys, 2});
@@ -76,6 +77,11 @@ class form_screen : public ::testing::Test {
     }
     kit::window_handle base = 0;
 };
+
+// The fatal exit of a page window that cannot be opened: throws the error.
+[[noreturn]] inline void page_window_refused(int error) {
+    throw error;
+}
 
 // Screen position of a page-window position (inside its border).
 constexpr int page_row(int row) {

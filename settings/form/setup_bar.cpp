@@ -19,7 +19,7 @@ static_assert(std::size(bar_titles) == setup_page_count);
 
 } // namespace
 
-int setup_bar() {
+int setup_bar(form_fatal_exit form_fatal) {
     kit::menu_item items[setup_page_count];
     for (int i = 0; i < setup_page_count; ++i) {
         const setup_page& page = setup_pages[i];
@@ -28,7 +28,7 @@ int setup_bar() {
                     bar_titles[i].col,
                     bar_titles[i].quick,
                     0,
-                    [&page] { draw_page(page); },
+                    [&page, form_fatal] { draw_page(page, form_fatal); },
                     [&page] { run_page(page); },
                     close_page};
     }

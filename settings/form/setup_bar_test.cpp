@@ -3,6 +3,7 @@
 #include "settings/form/form.h"
 #include "settings/form/form_test_screen.h"
 #include "settings/pages.h"
+#include "settings/state.h"
 
 #include <cstring>
 #include <tuple>
@@ -21,7 +22,7 @@ constexpr int title_cols[setup_page_count] = {7, 13, 23, 35, 40, 56, 68};
 int run_bar(const std::vector<uint16_t>& keys) {
     for (uint16_t k : keys)
         kit::push_keys({k});
-    return setup_bar();
+    return setup_bar(page_window_refused);
 }
 
 std::vector<uint16_t> repeat(uint16_t k, int times) {
@@ -107,7 +108,7 @@ TEST_F(setup_bar, moves_between_pages_showing_only_the_highlighted_one) {
     // Each page drawn alone, as reference for the page area.
     snapshot alone[setup_page_count];
     for (int p = 0; p < setup_page_count; ++p) {
-        draw_page(setup_pages[p]);
+        draw_page(setup_pages[p], page_window_refused);
         alone[p] = take_snapshot();
         close_page();
     }
@@ -194,16 +195,18 @@ TEST_F(setup_bar, edit_loop_walks_the_fields_of_each_page) {
          }},
     };
     for (const edit_case& c : cases) {
-        settings_values = {};
+        settings::reset_state();
         decoded_settings expected = {};
         c.expect(expected);
         EXPECT_EQ(run_bar(c.keys + std::vector<uint16_t>{esc}), -1) << c.what;
-        EXPECT_EQ(memcmp(&settings_values, &expected, sizeof expected), 0) << c.what;
+        EXPECT_EQ(memcmp(&settings::state.settings_values, &expected, sizeof expected), 0)
+            << c.what;
     }
 }
 
 TEST_F(setup_bar, hex_fields_take_the_digits_of_their_page) {
-    settings_values.mem_window[2].size = 0x1234; // more than three digits, from the block
+    settings::state.settings_values.mem_window[2].size =
+        0x1234; // more than three digits, from the block
     run_bar({'e', '1', 'f', enter, esc, probe, 'W', enter, '1', 'f', enter, esc, probe, esc});
     ASSERT_EQ(snapshots.size(), 2u);
     auto shown = [](const snapshot& s, const field_record& f, int width) {
@@ -215,8 +218,8 @@ TEST_F(setup_bar, hex_fields_take_the_digits_of_their_page) {
 }
 
 TEST_F(setup_bar, clear_rest_pages_leave_no_tail_of_a_longer_option) {
-    settings_values.diskette_a = 4; // "1.44 MB"
-    settings_values.post_port = 2;  // "On-board COM B"
+    settings::state.settings_values.diskette_a = 4; // "1.44 MB"
+    settings::state.settings_values.post_port = 2;  // "On-board COM B"
     run_bar({'M', home, esc, probe, 'D', home, esc, probe, esc});
     ASSERT_EQ(snapshots.size(), 2u);
     const field_record& diskette = main_fields[0];
@@ -225,8 +228,8 @@ TEST_F(setup_bar, clear_rest_pages_leave_no_tail_of_a_longer_option) {
               "NONE    ");
     EXPECT_EQ(snapshots[1].text(page_row(post.row), page_col(post.value_col), 15),
               "Disabled       ");
-    EXPECT_EQ(settings_values.diskette_a, 0);
-    EXPECT_EQ(settings_values.post_port, 0);
+    EXPECT_EQ(settings::state.settings_values.diskette_a, 0);
+    EXPECT_EQ(settings::state.settings_values.post_port, 0);
     // The blanks run to the page's right edge in the value colour, not just
     // over the longest text of the list.
     constexpr int right_edge = 75;
@@ -241,7 +244,7 @@ TEST_F(setup_bar, clear_rest_pages_leave_no_tail_of_a_longer_option) {
 }
 
 TEST_F(setup_bar, two_column_pages_blank_the_tail_within_the_field_only) {
-    settings_values.io_window[0].size = 15; // "16", then "1" is chosen
+    settings::state.settings_values.io_window[0].size = 15; // "16", then "1" is chosen
     std::vector<uint16_t> to_size = repeat(enter, 5);
     run_bar(std::vector<uint16_t>{'W'} + to_size + std::vector<uint16_t>{home, esc, probe, esc});
     ASSERT_EQ(snapshots.size(), 1u);
@@ -252,7 +255,7 @@ TEST_F(setup_bar, two_column_pages_blank_the_tail_within_the_field_only) {
     EXPECT_EQ(s.text(page_row(size.row), page_col(size.value_col), 3), "1  ");
     EXPECT_EQ(s.text(page_row(beside.row), page_col(beside.label_col), strlen(beside.label)),
               beside.label);
-    EXPECT_EQ(settings_values.io_window[0].size, 0);
+    EXPECT_EQ(settings::state.settings_values.io_window[0].size, 0);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ measured open_and_save(const std::string& image, const std::string& dir) {
         kit::push_keys({kit::key::enter});
         char name[] = "biosedit";
         std::vector<char*> argv{name, const_cast<char*>(image.c_str()), nullptr};
-        run_editor(2, argv.data());
+        run_editor(2, argv.data(), editor_actions{});
     });
 }
 
