@@ -1,6 +1,6 @@
 // The module data decoder against liblhasa and the lhasa command on good
-// streams (the compressor's, and streams of a second, plain encoder written
-// here), and on a table of damaged ones.
+// streams (the compressor's, another archiver's, and those of a plain
+// encoder written here), and on a table of damaged ones.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -216,6 +216,47 @@ TEST_F(DecoderAgainstLhasa, ExtractsWhatTheDecoderGivesForTheCompressorsStreams)
         const bytes data = compress_bytes(input);
         EXPECT_TRUE(lhasa_extracts(data, input) == decoded(data, check));
         EXPECT_TRUE(check.exact());
+    }
+}
+
+// Another archiver's -lh5- encoder (jlha, a Java LHA): the stream of the one
+// member of a level-2 archive of `data`, as module data; empty when it chose
+// another method.
+bytes jlha_module_data(const std::string& dir, const bytes& data) {
+    std::ofstream(dir + "/member.in", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
+    const std::string command =
+        "cd '" + dir + "' && rm -f j.lzh && jlha ao5q j.lzh member.in >log 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(dir + "/j.lzh", std::ios::binary);
+    const bytes archive{std::istreambuf_iterator<char>(in), {}};
+    // Level 2: header size (2), "-lh5-", compressed size (4), original size (4), ..., level at 20.
+    if (archive.size() < 24 || std::string(archive.begin() + 2, archive.begin() + 7) != "-lh5-" ||
+        archive[20] != 2)
+        return {};
+    const size_t header = archive[0] | archive[1] << 8;
+    const size_t stream = module_expanded_size(bytes(archive.begin() + 7, archive.begin() + 11));
+    bytes module(4);
+    for (int i = 0; i < 4; i++)
+        module[i] = static_cast<uint8_t>(data.size() >> (8 * i));
+    module.insert(module.end(), archive.begin() + header, archive.begin() + header + stream);
+    module.push_back(0);
+    return module;
+}
+
+TEST_F(DecoderAgainstLhasa, DecodesAnotherArchiversStreamsExactly) {
+    bytes runs;
+    for (int i = 0; i < 40000; i++)
+        runs.push_back(static_cast<uint8_t>(i / 300 % 3 ? 0 : i));
+    for (const bytes& input : {lines(300), lines(50000), bytes(70000, 0), runs}) {
+        const bytes data = jlha_module_data(dir, input);
+        ASSERT_FALSE(data.empty()) << "jlha made no -lh5- member of " << input.size() << " bytes";
+        data_check check;
+        const bytes out = decoded(data, check);
+        EXPECT_TRUE(check.exact()) << input.size() << ": " << describe(check);
+        EXPECT_TRUE(out == input) << input.size();
+        EXPECT_TRUE(decode_module(data) == input) << input.size();
     }
 }
 
