@@ -11,7 +11,7 @@ if(MINGW_CXX)
   set(WINDOWS_BIN ${CMAKE_BINARY_DIR}/windows/bin)
   set(VORTATRM_EXE ${WINDOWS_BIN}/vortatrm.exe)
   # The folders whose unit tests the Windows build makes (folder_library).
-  set(windows_unit_tests kit_files kit_screen kit_console settings settings_form modules cli)
+  set(windows_unit_tests kit_files kit_screen kit_console settings settings_form modules module_actions cli)
   list(TRANSFORM windows_unit_tests REPLACE "(.+)" "${WINDOWS_BIN}/\\1_tests.exe")
   ExternalProject_Add(windows_build
     SOURCE_DIR ${PROJECT_SOURCE_DIR}

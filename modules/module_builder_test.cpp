@@ -90,7 +90,7 @@ TEST_F(ModuleBuild, HeaderFieldsOfEachKindOfInput) {
 }
 
 TEST_F(ModuleBuild, NamePartIsUpperCasedAndTheReferenceReplaced) {
-    setenv("BIOSEDIT_TEST_IMG", "C:\\PICS", 1);
+    test_host::set_env("BIOSEDIT_TEST_IMG", "C:\\PICS");
     const struct {
         const char* given;
         const char* prepared;
@@ -107,7 +107,7 @@ TEST_F(ModuleBuild, NamePartIsUpperCasedAndTheReferenceReplaced) {
         ASSERT_TRUE(prepared) << c.given;
         EXPECT_STREQ(prepared.get(), c.prepared);
     }
-    unsetenv("BIOSEDIT_TEST_IMG");
+    test_host::unset_env("BIOSEDIT_TEST_IMG");
 }
 
 // A prepared name opens the user's file as DOS would: "logo.bmp" becomes
@@ -125,9 +125,9 @@ TEST_F(ModuleBuild, LowerCaseNameBuildsFromTheUsersFile) {
 TEST_F(ModuleBuild, NamesRefusedWithError11) {
     write_bytes("EIGHTCHR.BMP", text_input(100));
     write_bytes("NINECHARS.bmp", text_input(100));
-    std::string long_value(100000, 'd');
-    setenv("BIOSEDIT_TEST_LONG", long_value.c_str(), 1);
-    unsetenv("BIOSEDIT_TEST_UNSET");
+    std::string long_value(30000, 'd'); // Windows keeps values of up to 32767 characters
+    test_host::set_env("BIOSEDIT_TEST_LONG", long_value);
+    test_host::unset_env("BIOSEDIT_TEST_UNSET");
     std::string name_256(252, 'n');
     name_256 += ".bmp";
     const struct {
@@ -160,7 +160,7 @@ TEST_F(ModuleBuild, NamesRefusedWithError11) {
         EXPECT_EQ(printed(), c.message);
         EXPECT_EQ(std::filesystem::exists(dir / c.output), c.message.empty());
     }
-    unsetenv("BIOSEDIT_TEST_LONG");
+    test_host::unset_env("BIOSEDIT_TEST_LONG");
 }
 
 // Building would empty the input before reading it: a user's module file

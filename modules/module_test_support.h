@@ -10,10 +10,10 @@
 #include <iterator>
 #include <string>
 
-#include <unistd.h>
-
 #include "kit/files/files.h"
+#include "kit/files/test_support.h"
 #include "modules/compressor_test_support.h"
+#include "tests/host/test_host.h"
 
 inline bytes file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,17 +40,15 @@ class ScratchDirectory : public testing::Test {
   protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        char pattern[] = "/tmp/modules_test_XXXXXX"; // one of its own for each test process
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = test_host::make_scratch_directory("modules_test"); // one for each test process
         previous = fs::current_path();
         fs::current_path(dir);
-        setenv("BIOSEDIT_PRN", (dir / "printer.txt").c_str(), 1);
+        test_host::set_env("BIOSEDIT_PRN", (dir / "printer.txt").string());
     }
     void TearDown() override {
         std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-        unsetenv("BIOSEDIT_PRN");
+        kit_test::remove_tree(dir);
+        test_host::unset_env("BIOSEDIT_PRN");
     }
     // What the builder printed, CR LF line ends as the printer gets them.
     std::string printed() {

@@ -104,7 +104,7 @@ TEST_F(ModuleActions, PickedPathTooLongForTheNameBuffer) {
     std::filesystem::current_path(deep);
     kit::push_keys({kit::key::esc, kit::key::down, kit::key::enter}); // "..", then logo.bmp
     EXPECT_EQ(run(add_new_logo), 11);
-    std::string path = (deep / "logo.bmp").string();
+    std::string path = (deep / "logo.bmp").generic_string();
     EXPECT_EQ(printed(), "ERROR: Input filename longer than 79 characters: " + path + "\r\n");
 }
 

@@ -12,8 +12,9 @@ sources=()
 for source in "$root"/modules/compressor*.cpp; do
     [[ $source == *_test.cpp ]] || sources+=("$source")
 done
-# The compressor's stop is kept in the module builder's state.
-sources+=("$root/modules/state.cpp")
+# The compressor's stop is kept in the module builder's state; the liblhasa
+# decoder and the memory streams are the tests' own.
+sources+=("$root/modules/state.cpp" "$root/modules/compressor_peer_posix_test.cpp")
 read -ra lhasa_cflags < <(pkg-config --cflags liblhasa)
 read -ra lhasa_libs < <(pkg-config --libs liblhasa)
 build_fuzzer compressor_fuzz "${lhasa_cflags[@]}" "$root/tools/fuzz/compressor_fuzz.cpp" \
