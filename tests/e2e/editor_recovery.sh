@@ -53,14 +53,14 @@ saved="$dir/saved.img"
 expect_recovered() {
     local chg="$dir/QN____QN.CHG"
     poll test -s "$chg" || { fail "no QN____QN.CHG"; return 0; }
-    [ "$(grep -v '^#' "$chg")" = "summary_screen = Disabled
+    [ "$(text_of "$chg" | grep -v '^#')" = "summary_screen = Disabled
 usb_host = Disabled
 mem_window.0.size = 1Fh" ] || fail "QN____QN.CHG holds: $(cat "$chg")"
-    grep -qx "# Settings changed in sample.img by biosedit and not saved." "$chg" ||
+    text_of "$chg" | grep -qx "# Settings changed in sample.img by biosedit and not saved." ||
         fail "no comment names the source"
     [ ! -e "$dir/QN____QN.CHG~" ] || fail "the temporary file was left"
     poll grep -qF "$notice" "$scratch/$scenario.err" || true
-    [ "$(tail -n 1 "$scratch/$scenario.err")" = "$notice" ] ||
+    [ "$(text_of "$scratch/$scenario.err" | tail -n 1)" = "$notice" ] ||
         fail "the last line on stderr is: $(tail -n 1 "$scratch/$scenario.err")"
     (cd "$dir" && "$BIOSCFG" apply sample.img recovered.img QN____QN.CHG) ||
         fail "bioscfg apply refused QN____QN.CHG"
@@ -71,7 +71,9 @@ mem_window.0.size = 1Fh" ] || fail "QN____QN.CHG holds: $(cat "$chg")"
 # The pid of biosedit in the pane (the child of the pane's shell).
 biosedit_pid() { pgrep -P "$(tm display -p -t "$pane" '#{pane_pid}')" -x biosedit; }
 
-for ending in error13 builder_exit sighup sigterm; do
+endings=(error13 builder_exit sighup sigterm)
+on_wine && endings=(error13 builder_exit) # the signals are Linux's
+for ending in "${endings[@]}"; do
     launch_redirect="2>../$ending.err"
     start "$ending" sample.img
     edit_three_pages

@@ -3,7 +3,7 @@
 # scripts, run on the Windows program as they run on the Linux one (lib.sh
 # starts it under Wine when BIOSEDIT_WINE is set; the scripts leave out what
 # only Linux has: signals, terminal types, FIFOs, device nodes, mounts).
-# usage: editor_wine.sh BIOSEDIT_EXE MAKE_SAMPLE_IMAGE MAKE_SAMPLE_BMP MODULE_UNPACK SCRIPT...
+# usage: editor_wine.sh BIOSEDIT_EXE MAKE_SAMPLE_IMAGE MAKE_SAMPLE_BMP MODULE_UNPACK BIOSCFG SCRIPT...
 #   SCRIPT  names of tests/e2e scripts without .sh (editor_screen, form_save,
 #           modules_logo_video...), run in this order
 #
@@ -13,12 +13,13 @@
 # console for the terminal's input, and that program then gets no key. Without Wine (package wine64) the test is
 # skipped (status 77), except in CI (CI=true), where it fails.
 set -uo pipefail
-if (($# < 5)); then
-    echo "usage: editor_wine.sh BIOSEDIT_EXE MAKE_SAMPLE_IMAGE MAKE_SAMPLE_BMP MODULE_UNPACK SCRIPT..."
+if (($# < 6)); then
+    echo "usage: editor_wine.sh BIOSEDIT_EXE MAKE_SAMPLE_IMAGE MAKE_SAMPLE_BMP MODULE_UNPACK BIOSCFG SCRIPT..."
     exit 2
 fi
 EXE=$(realpath "$1") MAKE_SAMPLE=$(realpath "$2") MAKE_BMP=$(realpath "$3") UNPACK=$(realpath "$4")
-shift 4
+BIOSCFG=$(realpath "$5")
+shift 5
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/lib.sh"
@@ -39,6 +40,7 @@ for script in "$@"; do
     case $script in
     modules_logo_video) args=("$MAKE_BMP" "$UNPACK") ;;
     editor_exits) args=(/dev/null) ;; # the preloaded library is Linux's
+    editor_recovery) args=("$BIOSCFG") ;; # the Linux bioscfg takes the file back
     *) args=() ;;
     esac
     if output=$(bash "$here/$script.sh" "$EXE" "$MAKE_SAMPLE" "${args[@]}" 2>&1); then
