@@ -56,8 +56,9 @@ void clean_up_after_error() {
     // A run refused in a directory where another one works (error 3, or an
     // error before it got that far) leaves that run's module files alone.
     if (working_copy_held_elsewhere()) return;
-    kit::dos_remove("SPLASH.MOD");
-    kit::dos_remove("VIDFILE.MOD");
+    // Only files the editor made: a link left under either name stays.
+    kit::dos_remove_own("SPLASH.MOD");
+    kit::dos_remove_own("VIDFILE.MOD");
 }
 
 const char* without_leading_blanks(const char* text) {

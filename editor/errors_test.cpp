@@ -82,7 +82,8 @@ TEST_F(error_window, fatal_exit_ends_with_the_number_and_25_for_error_0) {
 // A run stopped in a directory where another run holds the working copy
 // leaves that run's module files, which it may be building or placing.
 TEST_F(error_window, fatal_exit_leaves_the_module_files_of_another_run) {
-    FILE* other_run = kit::dos_lock_file(working_copy_name);
+    kit::own_file_check check;
+    FILE* other_run = kit::dos_create_own(working_copy_name, true, check);
     ASSERT_NE(other_run, nullptr);
     for (const char* name : {"SPLASH.MOD", "VIDFILE.MOD"})
         write_all(name, {1});

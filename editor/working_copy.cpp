@@ -14,11 +14,7 @@ namespace {
 // copied, so a source that is that very file (a copy left by an earlier run,
 // under any name that leads to it) would be lost: it is refused instead.
 bool source_is_working_copy(FILE* source) {
-    FILE* existing = kit::dos_fopen(working_copy_name, "rb");
-    if (!existing) return false;
-    bool same = kit::same_file(source, existing);
-    kit::dos_fclose(existing);
-    return same;
+    return kit::dos_names_file(working_copy_name, source);
 }
 
 // The source as named at start-up: a copy without a settings block is the
@@ -33,17 +29,34 @@ std::string source_shown;
 FILE* working_copy_lock = nullptr;
 constexpr const char* in_use = "in use by another biosedit in this directory";
 
-void lock_working_copy() {
+// Whatever stands in the working copy's place and is not a file of its own
+// ends with error 3: a FIFO would hold the program in its open, a device
+// take the copy where no file can be, and a link (or another name of a
+// file) would have the copy written over the file it leads to.
+[[noreturn]] void not_own(kit::own_file_check check) {
+    errno = EISDIR; // the system's own reason, for a directory
+    fatal_exit_on(3, working_copy_name,
+                  check == kit::own_file_directory ? nullptr
+                  : check == kit::own_file_special
+                      ? "not a regular file"
+                      : "a link, or a file with other names, which is never written through");
+}
+
+// The working copy made anew (or one an earlier run left, emptied), locked;
+// every stream on it is opened from this one, never through the name again.
+void take_working_copy() {
     if (working_copy_lock) std::fclose(working_copy_lock); // this process's earlier copy
-    working_copy_lock = kit::dos_lock_file(working_copy_name);
-    if (!working_copy_lock)
-        fatal_exit_on(3, working_copy_name, errno == EWOULDBLOCK ? in_use : nullptr);
-    // A run that ended meanwhile removed the file locked here: the name now
-    // leads to another file, which this lock would not guard.
-    FILE* named = kit::dos_fopen(working_copy_name, "rb");
-    bool same = named && kit::same_file(named, working_copy_lock);
-    if (named) kit::dos_fclose(named);
-    if (!same) fatal_exit_on(3, working_copy_name, in_use);
+    kit::own_file_check check = kit::own_file_ok;
+    working_copy_lock = kit::dos_create_own(working_copy_name, true, check);
+    if (working_copy_lock) return;
+    if (check != kit::own_file_ok) not_own(check);
+    fatal_exit_on(3, working_copy_name, errno == EWOULDBLOCK ? in_use : nullptr);
+}
+
+FILE* reopen_working_copy(const char* mode) {
+    FILE* stream = kit::dos_reopen(working_copy_lock, mode);
+    if (stream) std::setvbuf(stream, nullptr, _IONBF, 0); // as open_image: 8192 bytes a call
+    return stream;
 }
 
 } // namespace
@@ -83,24 +96,22 @@ void make_working_copy(const char* source_name) {
         kit::dos_fclose(source);
         fatal_exit_on(2, source_name, why_not_an_image(check));
     }
-    // A FIFO (or a device) in the working copy's place would hold the
-    // program in its open, or take the copy where no file can be.
-    if (kit::dos_status(working_copy_name).type == kit::file_special) {
-        kit::dos_fclose(source);
-        fatal_exit_on(3, working_copy_name, "not a regular file");
-    }
     if (source_is_working_copy(source)) {
         kit::dos_fclose(source);
         fatal_exit_on(2, source_name, "this directory's working copy");
     }
-    lock_working_copy();
-    FILE* copy = open_image(working_copy_name, "wb+");
+    if (kit::own_file_check check = kit::dos_own_check(working_copy_name)) {
+        kit::dos_fclose(source);
+        not_own(check);
+    }
+    take_working_copy();
+    FILE* copy = reopen_working_copy("wb+");
     if (!copy) fatal_exit_on(3, working_copy_name);
     if (int error = copy_stream(source, copy, 8))
         fatal_exit_on(error, error == image_error::read_failed ? source_name : working_copy_name);
     if (kit::dos_fclose(source) != 0) fatal_exit_on(6, source_name);
     if (kit::dos_fclose(copy) != 0) fatal_exit_on(6, working_copy_name);
-    editor::state.work_file = open_image(working_copy_name, "rb+");
+    editor::state.work_file = reopen_working_copy("rb+");
     if (!editor::state.work_file) fatal_exit_on(0, working_copy_name);
     if (std::fseek(editor::state.work_file, 0, SEEK_SET) != 0) fatal_exit_on(7, working_copy_name);
     find_settings_block(editor::state.work_file);

@@ -138,6 +138,45 @@ TEST_F(working_copy, no_regular_file_in_the_working_copy_place_is_error_3) {
                 ::testing::ContainsRegex("QN____QN.BAK: not a regular file"));
 }
 
+// A link in the working copy's place, to a file outside the directory, or
+// another name of such a file: error 3, the file it leads to unchanged and
+// the link left as it was, so the next look shows what stood there.
+TEST_F(working_copy, a_link_in_the_working_copy_place_is_error_3_and_its_file_unchanged) {
+    const std::string outside = std::filesystem::absolute("../outside-" + std::to_string(getpid()));
+    const struct {
+        const char* name;
+        void (*plant)(const std::string& outside);
+    } links[] = {
+        {"symbolic",
+         [](const std::string& o) { std::filesystem::create_symlink(o, working_copy_name); }},
+        {"hard",
+         [](const std::string& o) { std::filesystem::create_hard_link(o, working_copy_name); }},
+        {"dangling",
+         [](const std::string& o) {
+             std::filesystem::create_symlink(o + ".none", working_copy_name);
+         }},
+    };
+    make_sample("source.img");
+    const bytes kept = {'k', 'e', 'p', 't'};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        write_all(outside, kept);
+        link.plant(outside);
+        kit::push_keys({kit::key::enter});
+        EXPECT_EXIT(make_working_copy("source.img"), ::testing::ExitedWithCode(3),
+                    ::testing::Eq(std::string(error_3) +
+                                  "QN____QN.BAK: a link, or a file with other names, which is "
+                                  "never written through\n"));
+        EXPECT_EQ(read_all(outside), kept);
+        EXPECT_FALSE(std::filesystem::exists(outside + ".none"));
+        EXPECT_TRUE(
+            std::filesystem::is_symlink(std::filesystem::symlink_status(working_copy_name)) ||
+            std::filesystem::hard_link_count(working_copy_name) == 2);
+        std::filesystem::remove(working_copy_name);
+        std::filesystem::remove(outside);
+    }
+}
+
 // A second run in the same directory must not truncate the first one's
 // working copy (nor later delete it): it ends with error 3 and changes nothing.
 TEST_F(working_copy, a_second_run_in_the_same_directory_is_error_3_and_changes_nothing) {

@@ -76,38 +76,41 @@ bool ReadInputHeader(const char* input_name) {
     return true;
 }
 
+// The module file is made anew (no link left under its name is followed,
+// no file with other names is written) and written through one stream from
+// the header to the sizes put back into it, never opened by its name again.
 bool WriteModule(const char* input_name, const char* output_name) {
     using namespace module_field;
     const char* cannot_create = "ERROR: can't create %s output file\n";
-    FILE* output = kit::dos_fopen(output_name, "wb+");
+    kit::own_file_check check = kit::own_file_ok;
+    FILE* output = kit::dos_create_own(output_name, false, check);
     if (!output) return builder_stop(cannot_create, output_name);
+    // A stop leaves what was written, as the builder's exits always did.
+    auto stop_closing = [&](const char* format, const char* name) {
+        kit::dos_fclose(output);
+        return builder_stop(format, name);
+    };
     bool written = std::fwrite(modules::state.builder.module_header, 1,
                                sizeof modules::state.builder.module_header,
                                output) == sizeof modules::state.builder.module_header;
-    if (kit::dos_fclose(output) != 0 || !written) return builder_stop(cannot_create, output_name);
+    if (std::fflush(output) != 0 || !written) return stop_closing(cannot_create, output_name);
     uint32_t expanded = get_le32(modules::state.builder.module_header + expanded_size);
     if (expanded == 0) {
         kit::printer_print("WARNING: Zero Length File Detected (%s)\n", input_name);
+        if (kit::dos_fclose(output) != 0) return builder_stop(cannot_create, output_name);
         return true;
     }
 
     FILE* input = kit::dos_fopen(input_name, "rb");
-    if (!input) return builder_stop("ERROR: file %s does not exist!\n", input_name);
-    output = kit::dos_fopen(output_name, "ab");
-    if (!output) {
-        kit::dos_fclose(input);
-        return builder_stop(cannot_create, output_name);
-    }
+    if (!input) return stop_closing("ERROR: file %s does not exist!\n", input_name);
     int compressed_status = CompressModuleData(input, modules::state.builder.has_signature, output);
     kit::dos_fclose(input);
     if (compressed_status != 0) {
-        kit::dos_fclose(output); // what was written stays, as after the stop it always was
+        kit::dos_fclose(output);
         return false;
     }
-    if (kit::dos_fclose(output) != 0) return builder_stop(cannot_create, output_name);
+    if (std::fflush(output) != 0) return stop_closing(cannot_create, output_name);
 
-    output = kit::dos_fopen(output_name, "rb+");
-    if (!output) return builder_stop(cannot_create, output_name);
     long length = length_of(output);
     uint32_t compressed = static_cast<uint32_t>(length - module_header_size);
     uint8_t header[module_header_size];

@@ -76,10 +76,15 @@ int place_logo(FILE* module, FILE* image) {
 int place_module(const module_area& area, const char* input_name, FILE* image,
                  const char* module_file) {
     if (!module_input_opens(input_name)) return area.select_error;
+    // A link under the module file's name (or another name of a file) would
+    // have the module written over the file it leads to: it is left as it
+    // is, and the build refused as a module file that cannot be made.
+    if (kit::dos_own_check(module_file) == kit::own_file_linked) return area.creation_error;
     uint32_t size = 0;
     if (int error = BuildModule(input_name, module_file, size)) return error;
     int error = 0;
-    FILE* module = kit::dos_fopen(module_file, "rb+");
+    kit::own_file_check check = kit::own_file_ok;
+    FILE* module = kit::dos_open_own(module_file, check);
     if (!module)
         error = area.creation_error;
     else if (size > area.largest_data)
@@ -87,7 +92,7 @@ int place_module(const module_area& area, const char* input_name, FILE* image,
     else
         error = &area == &video_area ? place_video(module, image) : place_logo(module, image);
     if (module) kit::dos_fclose(module);
-    kit::dos_remove(module_file);
+    kit::dos_remove_own(module_file);
     return error;
 }
 

@@ -101,14 +101,13 @@ struct output_target {
 // `target` set, or the reason.
 output_check check_output_name(const char* name, FILE* source, output_target& target);
 
-// An output image being written: a temporary file beside its target.
-struct output_file {
+// An output image being written: a new file in its target's directory,
+// under no name of its own until it is put in place (kit::new_file).
+struct output_file : kit::new_file {
     output_target target;
-    std::string temp_path; // "" once renamed or removed
-    FILE* stream = nullptr;
 };
 
-// Creates the temporary file in the target's directory. 0, or -1 with errno
+// Creates the new file in the target's directory. 0, or -1 with errno
 // set (a directory that does not exist or cannot be written).
 int open_output(const output_target& target, output_file& output);
 
@@ -118,16 +117,15 @@ int open_output(const output_target& target, output_file& output);
 // writes the 73 bytes there and commits it (commit_output).
 // Returns 0, or seek_failed, read_failed, write_failed (no signature there,
 // or a short block write), output_short_write, cannot_close (the close or
-// the rename failed); on every failure the temporary file is removed and an
-// existing target is left as it was.
+// the rename failed); on every failure the new file is gone and an existing
+// target is left as it was.
 int write_output(FILE* source, uint32_t block_offset, output_file& output);
 
 // Closes a complete output and puts it in place of its target in one step:
 // the target is then the new file, or still the old one (or missing) after
 // a failure, never partly written. Returns 0, or cannot_close with errno set
-// (the close or the rename failed), the temporary file then removed.
+// (the close or the rename failed), the new file then gone.
 int commit_output(output_file& output);
 
-// Closes and removes an unfinished output's temporary file; nothing when
-// there is none.
+// Closes an unfinished output: nothing of it stays. Nothing when none.
 void discard_output(output_file& output);

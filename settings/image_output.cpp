@@ -1,8 +1,9 @@
 // The output image: the name checked without creating anything, the image
-// written into a temporary file in the target's directory, and the rename
-// over the target only once the file is complete and closed. A save that
-// fails part way leaves an existing file of that name as it was, and no
-// half-written image under the name.
+// written into a new file in the target's directory that has no name of its
+// own (kit::new_file), and that file put in place of the target only once it
+// is complete and closed. A save that fails or is stopped part way leaves an
+// existing file of that name as it was, no half-written image under the
+// name and no temporary file beside it.
 #include "kit/files/files.h"
 #include "settings/codec.h"
 #include "settings/image.h"
@@ -70,8 +71,7 @@ output_check check_output_name(const char* name, FILE* source, output_target& ta
 int open_output(const output_target& target, output_file& output) {
     size_t slash = target.path.rfind('/');
     std::string dir = slash == std::string::npos ? "" : target.path.substr(0, slash + 1);
-    output.stream = kit::create_unique_file(dir + ".biosedit-save-", target.mode, output.temp_path);
-    if (!output.stream) return -1;
+    if (kit::create_new_file(dir + ".biosedit-save-", target.mode, output) != 0) return -1;
     output.target = target;
     return 0;
 }
@@ -88,21 +88,11 @@ int write_output(FILE* source, uint32_t block_offset, output_file& output) {
 }
 
 int commit_output(output_file& output) {
-    int closed = std::fclose(output.stream);
-    output.stream = nullptr;
-    if (closed != 0 || kit::replace_atomically(output.temp_path, output.target.path) != 0) {
-        int reason = errno;
-        discard_output(output);
-        errno = reason;
+    if (kit::put_new_file_in_place(output, output.target.path) != 0)
         return image_error::cannot_close;
-    }
-    output.temp_path.clear();
     return 0;
 }
 
 void discard_output(output_file& output) {
-    if (output.stream) std::fclose(output.stream);
-    output.stream = nullptr;
-    if (!output.temp_path.empty()) std::remove(output.temp_path.c_str());
-    output.temp_path.clear();
+    kit::discard_new_file(output);
 }

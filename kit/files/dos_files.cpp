@@ -44,6 +44,10 @@ FILE* dos_fopen_no_wait(const char* name) {
     return stream;
 }
 
+void detail::dos_remember(FILE* stream) {
+    open_streams.push_back(stream);
+}
+
 void detail::dos_forget(FILE* stream) {
     auto found = std::find(open_streams.begin(), open_streams.end(), stream);
     if (found != open_streams.end()) open_streams.erase(found);
@@ -61,6 +65,14 @@ int dos_remove(const char* name) {
         return -1;
     }
     return std::remove(path.c_str());
+}
+
+int dos_remove_own(const char* name) {
+    if (dos_own_check(name) != own_file_ok) {
+        errno = EPERM;
+        return -1;
+    }
+    return dos_remove(name);
 }
 
 void dos_close_all() {

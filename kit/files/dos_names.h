@@ -26,6 +26,8 @@ void dos_forget(FILE* stream);
 // fopen(path, "rb"), unbuffered, that does not wait: a FIFO without a writer
 // opens at once (and then reads as empty) instead of holding the program.
 FILE* open_read_no_wait(const char* path);
+// Puts a stream opened otherwise on that list.
+void dos_remember(FILE* stream);
 // fopen(path, "ab") that does not wait: a FIFO nobody reads is refused
 // (nullptr, errno ENXIO) instead of holding the program until a reader comes.
 FILE* open_append_no_wait(const char* path);

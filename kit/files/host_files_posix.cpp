@@ -1,8 +1,9 @@
 // The POSIX side of the kit's file layer: the case-blind name lookup, opens,
 // the read-only test, file status, identity and real paths, in-kernel copies,
-// unique files, atomic replacement, locks and the directory listings of the
-// file picker. The only file of the kit's file helpers and picker that calls
-// the system beyond C stdio (host_files_win32.cpp is its Windows twin).
+// the lock probe and the directory listings of the file picker (the files
+// made anew are new_files_posix.cpp's). With that file the only one of the
+// kit's file helpers and picker that calls the system beyond C stdio
+// (host_files_win32.cpp is their Windows twin).
 #include "kit/files/dos_names.h"
 #include "kit/files/files.h"
 
@@ -181,6 +182,12 @@ bool same_file(FILE* a, FILE* b) {
            sa.st_ino == sb.st_ino;
 }
 
+bool dos_names_file(const char* name, FILE* stream) {
+    struct stat sn, ss;
+    return stat(detail::resolve_case(detail::slashes(name)).c_str(), &sn) == 0 &&
+           fstat(fileno(stream), &ss) == 0 && sn.st_dev == ss.st_dev && sn.st_ino == ss.st_ino;
+}
+
 std::string real_path(FILE* stream) {
     char link[64], path[PATH_MAX];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(stream));
@@ -199,49 +206,18 @@ void kernel_copy(FILE* from, FILE* to) {
     fseeko(to, out, SEEK_SET);
 }
 
-FILE* create_unique_file(const std::string& prefix, unsigned mode, std::string& path) {
-    std::string pattern = prefix + "XXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) return nullptr;
-    FILE* stream = fchmod(fd, mode) == 0 ? fdopen(fd, "wb+") : nullptr;
-    if (!stream) {
-        int reason = errno;
-        close(fd);
-        unlink(pattern.c_str());
-        errno = reason;
-        return nullptr;
-    }
-    std::setvbuf(stream, nullptr, _IONBF, 0);
-    path = pattern;
-    return stream;
-}
-
-int replace_atomically(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
-}
-
 void binary_standard_streams() {} // POSIX streams are bytes already
 
-FILE* dos_lock_file(const char* name) {
-    FILE* stream = dos_fopen(name, "ab");
-    if (!stream) return nullptr;
-    detail::dos_forget(stream);
-    if (flock(fileno(stream), LOCK_EX | LOCK_NB) != 0) {
-        int reason = errno;
-        std::fclose(stream);
-        errno = reason;
-        return nullptr;
-    }
-    return stream;
-}
-
 bool dos_locked_elsewhere(const char* name, FILE* own) {
-    if (dos_status(name).type != file_regular) return false; // a FIFO's open would wait
-    FILE* probe = dos_fopen(name, "rb");
-    if (!probe) return false;
-    bool locked = (!own || !same_file(probe, own)) &&
-                  flock(fileno(probe), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    dos_fclose(probe); // its lock, if it took one, goes with it
+    if (dos_own_check(name) != own_file_ok) return false; // a FIFO's open would wait
+    std::string path = detail::resolve_case(detail::slashes(name));
+    int probe = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) return false;
+    struct stat sp, so;
+    bool same = own && fstat(probe, &sp) == 0 && fstat(fileno(own), &so) == 0 &&
+                sp.st_dev == so.st_dev && sp.st_ino == so.st_ino;
+    bool locked = !same && flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(probe); // its lock, if it took one, goes with it
     return locked;
 }
 

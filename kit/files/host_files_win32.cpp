@@ -1,9 +1,11 @@
 // The Windows side of the kit's file layer, host_files_posix.cpp's twin: the
 // kit's UTF-8 names turned into the system's UTF-16 ones, file status from the
 // handle's type and attributes (Windows' reserved device names are devices in
-// every folder), identity by volume and file index, unique files, atomic
-// replacement by MoveFileExW, locks by LockFileEx, and the directory listings
-// of the file picker. Names are case-blind on Windows already, so a name opens
+// every folder), identity by volume and file index, the fixed names taken
+// only as files of the process's own (no link opened through, no file with
+// other names written), new files under a hidden name replaced over their
+// target by MoveFileExW, locks by LockFileEx, and the directory listings of
+// the file picker. Names are case-blind on Windows already, so a name opens
 // as typed.
 #include "kit/files/dos_names.h"
 #include "kit/files/files.h"
@@ -117,7 +119,7 @@ bool handle_status(HANDLE handle, file_status& status) {
     return true;
 }
 
-// The lock of dos_lock_file: one byte far beyond any image's end, so that it
+// The lock of dos_create_own: one byte far beyond any image's end, so that it
 // keeps other locks out without keeping anybody from reading or writing.
 constexpr DWORD lock_offset_high = 0x40000000;
 
@@ -131,6 +133,113 @@ void unlock_byte(HANDLE handle) {
     OVERLAPPED at = {};
     at.OffsetHigh = lock_offset_high;
     UnlockFileEx(handle, 0, 1, 0, &at);
+}
+
+// A stream over a handle of the system's (closed with it on failure).
+FILE* stream_of(HANDLE handle, const char* mode) {
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    FILE* stream = fd >= 0 ? _fdopen(fd, mode) : nullptr;
+    if (!stream) {
+        int reason = errno;
+        fd >= 0 ? _close(fd) : CloseHandle(handle);
+        errno = reason;
+    }
+    return stream;
+}
+
+FILE* create_unique_file(const std::string& prefix, unsigned mode, std::string& path) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    DWORD attributes = mode & 0222 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += letters[pick(random)];
+        HANDLE handle = CreateFileW(wide(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, attributes, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            set_errno();
+            return nullptr;
+        }
+        FILE* stream = stream_of(handle, "wb+");
+        if (!stream) {
+            int reason = errno;
+            DeleteFileW(wide(name).c_str());
+            errno = reason;
+            return nullptr;
+        }
+        std::setvbuf(stream, nullptr, _IONBF, 0);
+        path = name;
+        return stream;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+// MoveFileExW cannot replace a file that is open, even one open with delete
+// shared (the source of a save in place): ReplaceFileW does, moving the open
+// file aside to be deleted once its last handle closes.
+int replace_atomically(const std::string& from, const std::string& to) {
+    std::wstring source = wide(from), target = wide(to);
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    if (GetLastError() == ERROR_ACCESS_DENIED &&
+        ReplaceFileW(full_path(target).c_str(), full_path(source).c_str(), nullptr, 0, nullptr,
+                     nullptr))
+        return 0;
+    set_errno();
+    return -1;
+}
+
+own_file_check own_check_of(DWORD attributes, DWORD links) {
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return own_file_linked;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return own_file_directory;
+    return links > 1 ? own_file_linked : own_file_ok;
+}
+
+// The file under `path` itself (a link is opened as the link, not followed).
+HANDLE open_own(const std::string& path, DWORD access, DWORD disposition) {
+    return CreateFileW(
+        wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        disposition,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+own_file_check handle_own_check(HANDLE handle) {
+    if (GetFileType(handle) != FILE_TYPE_DISK) return own_file_special;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) return own_file_special;
+    return own_check_of(info.dwFileAttributes, info.nNumberOfLinks);
+}
+
+bool same_identity(HANDLE a, HANDLE b) {
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return GetFileInformationByHandle(a, &ia) && GetFileInformationByHandle(b, &ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+// An existing file of the process's own kind, checked on the handle opened.
+HANDLE open_existing_own(const std::string& path, own_file_check& check) {
+    if ((check = dos_own_check(path.c_str())) != own_file_ok) return INVALID_HANDLE_VALUE;
+    if (detail::read_only(path)) {
+        errno = EACCES;
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE handle = open_own(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) {
+        set_errno();
+        return handle;
+    }
+    if ((check = handle_own_check(handle)) != own_file_ok) {
+        CloseHandle(handle);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
 }
 
 } // namespace
@@ -309,77 +418,13 @@ std::string real_path(FILE* stream) {
 // Windows copies whole files only: the caller's buffer does it all.
 void kernel_copy(FILE*, FILE*) {}
 
-FILE* create_unique_file(const std::string& prefix, unsigned mode, std::string& path) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
-    DWORD attributes = mode & 0222 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = prefix;
-        for (int i = 0; i < 6; ++i)
-            name += letters[pick(random)];
-        HANDLE handle = CreateFileW(wide(name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    CREATE_NEW, attributes, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            set_errno();
-            return nullptr;
-        }
-        int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
-        FILE* stream = fd >= 0 ? _fdopen(fd, "wb+") : nullptr;
-        if (!stream) {
-            int reason = errno;
-            fd >= 0 ? _close(fd) : CloseHandle(handle);
-            DeleteFileW(wide(name).c_str());
-            errno = reason;
-            return nullptr;
-        }
-        std::setvbuf(stream, nullptr, _IONBF, 0);
-        path = name;
-        return stream;
-    }
-    errno = EEXIST;
-    return nullptr;
-}
-
-// MoveFileExW cannot replace a file that is open, even one open with delete
-// shared (the source of a save in place): ReplaceFileW does, moving the open
-// file aside to be deleted once its last handle closes.
-int replace_atomically(const std::string& from, const std::string& to) {
-    std::wstring source = wide(from), target = wide(to);
-    if (MoveFileExW(source.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 0;
-    if (GetLastError() == ERROR_ACCESS_DENIED &&
-        ReplaceFileW(full_path(target).c_str(), full_path(source).c_str(), nullptr, 0, nullptr,
-                     nullptr))
-        return 0;
-    set_errno();
-    return -1;
-}
-
 void binary_standard_streams() {
     for (FILE* stream : {stdin, stdout, stderr})
         _setmode(_fileno(stream), _O_BINARY);
 }
 
-FILE* dos_lock_file(const char* name) {
-    FILE* stream = dos_fopen(name, "ab");
-    if (!stream) return nullptr;
-    detail::dos_forget(stream);
-    if (!lock_byte(handle_of(stream))) {
-        set_errno();
-        int reason = errno;
-        std::fclose(stream);
-        errno = reason;
-        return nullptr;
-    }
-    return stream;
-}
-
 bool dos_locked_elsewhere(const char* name, FILE* own) {
-    if (dos_status(name).type != file_regular) return false;
+    if (dos_own_check(name) != own_file_ok) return false;
     FILE* probe = dos_fopen(name, "rb");
     if (!probe) return false;
     bool locked = false;
@@ -389,6 +434,120 @@ bool dos_locked_elsewhere(const char* name, FILE* own) {
     }
     dos_fclose(probe);
     return locked;
+}
+
+own_file_check dos_own_check(const char* name) {
+    std::string path = detail::slashes(name);
+    if (reserved_device_name(path)) return own_file_special;
+    HANDLE handle = open_own(path, 0, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) return own_file_ok; // nothing there
+    own_file_check check = handle_own_check(handle);
+    CloseHandle(handle);
+    return check;
+}
+
+FILE* dos_create_own(const char* name, bool lock, own_file_check& check) {
+    check = own_file_ok;
+    std::string path = detail::slashes(name);
+    if (reserved_device_name(path)) {
+        check = own_file_special;
+        return nullptr;
+    }
+    HANDLE handle = open_own(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
+    bool made = handle != INVALID_HANDLE_VALUE;
+    if (!made && GetLastError() == ERROR_FILE_EXISTS)
+        handle = open_existing_own(path, check);
+    else if (!made)
+        set_errno();
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    if (lock) {
+        // Taken on this file, which the name must still lead to.
+        HANDLE named = open_own(path, 0, OPEN_EXISTING);
+        bool held = lock_byte(handle);
+        if (!held) set_errno();
+        if (held && (named == INVALID_HANDLE_VALUE || !same_identity(handle, named))) {
+            held = false;
+            errno = EWOULDBLOCK;
+        }
+        if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
+        if (!held) {
+            CloseHandle(handle);
+            return nullptr;
+        }
+    }
+    if (!made && !SetEndOfFile(handle)) {
+        set_errno();
+        CloseHandle(handle);
+        return nullptr;
+    }
+    FILE* stream = stream_of(handle, "rb+");
+    if (stream && !lock) detail::dos_remember(stream);
+    return stream;
+}
+
+FILE* dos_open_own(const char* name, own_file_check& check) {
+    check = own_file_ok;
+    HANDLE handle = open_existing_own(detail::slashes(name), check);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    FILE* stream = stream_of(handle, "rb+");
+    if (stream) detail::dos_remember(stream);
+    return stream;
+}
+
+FILE* dos_reopen(FILE* stream, const char* mode) {
+    bool update = std::strchr(mode, '+') != nullptr;
+    DWORD access = update           ? GENERIC_READ | GENERIC_WRITE
+                   : mode[0] == 'r' ? GENERIC_READ
+                                    : GENERIC_WRITE;
+    HANDLE handle = ReOpenFile(handle_of(stream), access,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    if (handle == INVALID_HANDLE_VALUE) {
+        set_errno();
+        return nullptr;
+    }
+    FILE* second = stream_of(handle, mode);
+    if (second) detail::dos_remember(second);
+    return second;
+}
+
+bool dos_names_file(const char* name, FILE* stream) {
+    HANDLE named = CreateFileW(wide(detail::slashes(name)).c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    bool same = same_identity(named, handle_of(stream));
+    CloseHandle(named);
+    return same;
+}
+
+// A new file here has a hidden name beside its target from the start: the
+// system's unnamed files (delete on close) cannot be given a name after.
+int create_new_file(const std::string& prefix, unsigned mode, new_file& file) {
+    std::string path;
+    FILE* stream = create_unique_file(prefix, mode, path);
+    if (!stream) return -1;
+    file = {stream, prefix, path};
+    return 0;
+}
+
+int put_new_file_in_place(new_file& file, const std::string& path) {
+    int closed = std::fclose(file.stream);
+    file.stream = nullptr;
+    if (closed == 0 && replace_atomically(file.temp_path, path) == 0) {
+        file.temp_path.clear();
+        return 0;
+    }
+    int reason = errno;
+    discard_new_file(file);
+    errno = reason;
+    return -1;
+}
+
+void discard_new_file(new_file& file) {
+    if (file.stream) std::fclose(file.stream);
+    file.stream = nullptr;
+    if (!file.temp_path.empty()) DeleteFileW(wide(file.temp_path).c_str());
+    file.temp_path.clear();
 }
 
 } // namespace kit

@@ -50,6 +50,7 @@ template <class F> measured in_child(F child) {
 measured open_and_save(const std::string& image, const std::string& dir) {
     return in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(126);
+        if (!std::freopen("/dev/null", "w", stdout)) _exit(126); // its "wrote OUT.IMG" line
         kit::start_headless();
         kit::push_keys({'x', 'y'});
         kit::push_text("OUT.IMG");
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %9.1f ms\n", "biosedit open + save (headless)", e);
     std::printf("  %-34s %9.1f ms\n", "cp, twice", c);
     std::printf("  %-34s %9.1f ms\n", "dd bs=8192, twice", d);
-    std::printf("  %-34s %9.2f   (goal: at most 2)\n", "ratio to cp", e / c);
+    std::printf("  %-34s %9.2f   (goal: at most 1.15)\n", "ratio to cp", e / c);
     std::printf("  %-34s %9.2f\n", "ratio to dd bs=8192", e / d);
     std::printf("  %-34s %9.1f MB  (goal: under 8)\n", "biosedit peak memory, headless",
                 peak_kb / 1024.0);
