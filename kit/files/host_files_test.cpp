@@ -1,14 +1,16 @@
 // The host side of the file layer, as both hosts must give it: file status,
-// identity, the lock of a working copy, unique files and the replace over a
-// file that is still open.
+// identity, the lock of a working copy, and new files put in place, also
+// over a file that is still open.
 #include "kit/files/files.h"
 #include "kit/files/test_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -66,49 +68,53 @@ TEST_F(host_files, same_file_whatever_the_name_and_the_real_path_of_a_stream) {
 // The lock keeps out a second lock, wherever it is taken from, and nobody's
 // reading or writing; closing the stream gives it up.
 TEST_F(host_files, a_locked_file_refuses_a_second_lock_until_closed) {
-    FILE* lock = kit::dos_lock_file("Image.ROM");
+    kit::own_file_check check;
+    FILE* lock = kit::dos_create_own("Image.ROM", true, check); // emptied once held
     ASSERT_NE(lock, nullptr);
     EXPECT_FALSE(kit::dos_locked_elsewhere("Image.ROM", lock));
     EXPECT_TRUE(kit::dos_locked_elsewhere("image.rom", nullptr));
     errno = 0;
-    EXPECT_EQ(kit::dos_lock_file("Image.ROM"), nullptr);
+    EXPECT_EQ(kit::dos_create_own("Image.ROM", true, check), nullptr);
     EXPECT_EQ(errno, EWOULDBLOCK);
-    FILE* writer = kit::dos_fopen("Image.ROM", "rb+");
+    FILE* writer = kit::dos_reopen(lock, "rb+");
     ASSERT_NE(writer, nullptr);
     EXPECT_GE(std::fputs("ab", writer), 0);
     kit::dos_fclose(writer);
-    EXPECT_EQ(contents("Image.ROM"), "ab345");
+    EXPECT_EQ(contents("Image.ROM"), "ab");
     std::fclose(lock);
     EXPECT_FALSE(kit::dos_locked_elsewhere("Image.ROM", nullptr));
-    FILE* again = kit::dos_lock_file("Image.ROM");
+    FILE* again = kit::dos_create_own("Image.ROM", true, check);
     EXPECT_NE(again, nullptr);
     if (again) std::fclose(again);
     EXPECT_FALSE(kit::dos_locked_elsewhere("missing.rom", nullptr));
 }
 
-// Unique names in the folder of the prefix; a save in place: the new file
+// New files in the folder of the prefix; a save in place: the new file
 // replaces the image the program still reads.
-TEST_F(host_files, a_unique_file_replaces_a_file_that_is_still_open) {
-    std::string in_sub;
-    FILE* elsewhere = kit::create_unique_file("sub/.save-", kit::new_file_mode(), in_sub);
-    ASSERT_NE(elsewhere, nullptr);
-    std::fclose(elsewhere);
-    EXPECT_EQ(fs::path(in_sub).parent_path(), fs::path("sub"));
-    EXPECT_EQ(fs::path(in_sub).filename().string().size(), std::string(".save-").size() + 6);
+TEST_F(host_files, a_new_file_replaces_a_file_that_is_still_open) {
+    kit::new_file elsewhere;
+    ASSERT_EQ(kit::create_new_file("sub/.save-", kit::new_file_mode(), elsewhere), 0);
+    EXPECT_GE(std::fputs("sub", elsewhere.stream), 0);
+    EXPECT_EQ(kit::put_new_file_in_place(elsewhere, "sub/x.rom"), 0);
+    EXPECT_EQ(contents("sub/x.rom"), "sub");
 
     FILE* source = kit::dos_fopen("Image.ROM", "rb");
     ASSERT_NE(source, nullptr);
-    std::string path;
-    FILE* temp = kit::create_unique_file(".save-", kit::new_file_mode(), path);
-    ASSERT_NE(temp, nullptr);
-    EXPECT_NE(fs::path(path).filename(), fs::path(in_sub).filename());
-    EXPECT_GE(std::fputs("new", temp), 0);
-    EXPECT_EQ(std::fclose(temp), 0);
-    EXPECT_EQ(kit::replace_atomically(path, "Image.ROM"), 0);
+    kit::new_file file;
+    ASSERT_EQ(kit::create_new_file(".save-", kit::new_file_mode(), file), 0);
+    EXPECT_GE(std::fputs("new", file.stream), 0);
+    EXPECT_EQ(kit::put_new_file_in_place(file, "Image.ROM"), 0);
     EXPECT_EQ(contents("Image.ROM"), "new");
-    EXPECT_FALSE(fs::exists(path));
     kit::dos_fclose(source);
-    EXPECT_EQ(kit::replace_atomically(in_sub, "sub/missing/x.rom"), -1);
+
+    kit::new_file lost;
+    ASSERT_EQ(kit::create_new_file(".save-", kit::new_file_mode(), lost), 0);
+    EXPECT_EQ(kit::put_new_file_in_place(lost, "sub/missing/x.rom"), -1);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Image.ROM", "other.rom", "sub"}));
 }
 
 } // namespace

@@ -21,12 +21,7 @@ printf 'the old output\n' >"$old"
 # new_file_open PID DIR: the process holds a new file in DIR open, unnamed
 # ("DIR/#123 (deleted)" in /proc) or under its hidden name.
 new_file_open() {
-    local fd target
-    for fd in /proc/"$1"/fd/*; do
-        target=$(readlink "$fd" 2>/dev/null) || continue
-        case $target in "$2"/\#* | "$2"/.biosedit-save-*) return 0 ;; esac
-    done
-    return 1
+    find /proc/"$1"/fd \( -lname "$2/#*" -o -lname "$2/.biosedit-save-*" \) 2>/dev/null | grep -q .
 }
 # expect_old_or_new OUT NEW WHAT: OUT is the old output or the whole NEW one.
 expect_old_or_new() {
