@@ -74,16 +74,45 @@ std::vector<setting_change> changes_from_arguments(const std::vector<std::string
     for (const std::string& argument : arguments) {
         setting_change change;
         if (!key_value_line(argument, change))
-            fail(status_bad_setting, "'" + argument + "' is not KEY=VALUE");
+            fail(status_bad_setting, "'" + quoted_part(argument) + "' is not KEY=VALUE");
         changes.push_back(change);
     }
     return changes;
 }
 
+namespace {
+
+// A changes file holds a line per setting, a few hundred in all: longer lines
+// or a larger file are no changes file (an endless one ends here at once).
+constexpr size_t longest_line = 4096;
+constexpr size_t largest_file = 1 << 20;
+
+// The next line of `text` without its line feed; false at the end. Fails
+// when the line is longer than `longest_line`.
+bool next_line(std::istream& text, std::string& line, const std::string& where) {
+    line.clear();
+    std::istream::int_type c;
+    while ((c = text.get()) != std::istream::traits_type::eof()) {
+        if (c == '\n') return true;
+        if (line.size() == longest_line)
+            fail(status_bad_setting, where + ": a line longer than " +
+                                         std::to_string(longest_line) + " bytes: no setting");
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
+} // namespace
+
 std::vector<setting_change> changes_from_text(std::istream& text, const std::string& name) {
     std::vector<setting_change> changes;
     std::string line;
-    for (int number = 1; std::getline(text, line); ++number) {
+    size_t read = 0;
+    for (int number = 1; next_line(text, line, name + ":" + std::to_string(number)); ++number) {
+        read += line.size() + 1;
+        if (read > largest_file)
+            fail(status_bad_setting, name + ": more than " + std::to_string(largest_file >> 20) +
+                                         " MiB: no changes file");
         std::string_view content = line;
         content = content.substr(0, content.find('#')); // no key, label or option holds '#'
         if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
@@ -122,7 +151,7 @@ void check_keys(const std::vector<setting_change>& changes) {
         if (find_setting_key(change.key)) continue;
         std::vector<std::string> nearest = nearest_keys(change.key);
         fail(status_bad_setting,
-             prefixed(change.where, "unknown key '" + change.key + "'" +
+             prefixed(change.where, "unknown key '" + quoted_part(change.key) + "'" +
                                         (nearest.empty() ? " (bioscfg list shows every key)"
                                                          : " (nearest: " + joined(nearest) + ")")));
     }
@@ -133,7 +162,8 @@ void apply_changes(const std::vector<setting_change>& changes) {
     for (const setting_change& change : changes) {
         const setting_key& key = *find_setting_key(change.key);
         uint16_t value;
-        const std::string what = prefixed(change.where, key.key + ": '" + change.value + "'");
+        const std::string what =
+            prefixed(change.where, key.key + ": '" + quoted_part(change.value) + "'");
         switch (parse_value_text(*key.field, key.page->hex_digits, change.value, value)) {
         case value_taken:
             *key.field->value = value;

@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 namespace {
@@ -89,6 +91,13 @@ cli::command_run parse(CLI::App& app, int argc, const char* const* argv, const c
     return {};
 }
 
+// Standard output could not be written (a full disk, a closed pipe): status 5.
+int output_failed(std::ostream& err) {
+    err << "bioscfg: cannot write standard output" << (errno ? ": " : "")
+        << (errno ? std::strerror(errno) : "") << '\n';
+    return status_file;
+}
+
 } // namespace
 
 int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostream& out,
@@ -100,17 +109,20 @@ int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostrea
     app.footer(status_footer);
     const cli::command_io io{in, out, err};
     int status = status_ok;
+    errno = 0;
     const cli::command_run run = parse(app, argc, argv, io, status);
-    if (!run) return status;
+    if (!run) {
+        if (status == status_ok && !out.flush()) return output_failed(err);
+        return status;
+    }
 
     try {
         status = run(io);
-        if (!out.flush()) fail(status_file, "cannot write standard output");
         cli::reset_state();
-        return status;
+        return out.flush() ? status : output_failed(err);
     } catch (const cli_failure& f) {
         cli::reset_state();
-        err << "bioscfg: " << f.message << '\n';
+        err << "bioscfg: " << one_line(f.message) << '\n';
         if (f.status == status_usage) err << cli::short_usage() << more_help;
         return f.status;
     } catch (const module_stop& stop) {

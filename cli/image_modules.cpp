@@ -135,13 +135,7 @@ std::string placement_error(const module_area& area, const std::string& file, in
 
 } // namespace
 
-image_reader::image_reader(const std::string& name) {
-    errno = 0;
-    if (check_image_name(name.c_str()) != image_ok)
-        fail(status_file, name + ": cannot read: not a regular file below 4 GiB");
-    stream = open_image(name.c_str(), "rb");
-    if (!stream) fail(status_file, name + ": cannot open: " + reason());
-}
+image_reader::image_reader(const std::string& name) : stream(open_image_to_read(name)) {}
 
 image_reader::~image_reader() {
     kit::dos_fclose(stream);

@@ -48,13 +48,38 @@ void check_output(const std::string& out, bool in_place, output_target& target) 
 
 } // namespace
 
+namespace {
+
+[[noreturn]] void not_an_image(const std::string& name, image_check check, bool directory) {
+    fail(status_file, name + ": cannot read: " +
+                          (check == image_too_large ? "4 GiB or more, more than an image holds"
+                           : directory              ? std::strerror(EISDIR)
+                                                    : "not a regular file"));
+}
+
+} // namespace
+
+FILE* open_image_to_read(const std::string& name) {
+    if (image_check check = check_image_name(name.c_str()))
+        not_an_image(name, check, kit::dos_status(name.c_str()).type == kit::file_directory);
+    errno = 0;
+    FILE* stream = kit::dos_fopen_no_wait(name.c_str());
+    if (!stream) fail(status_file, name + ": cannot open: " + reason());
+    kit::file_status status;
+    if (image_check check = check_image_stream(stream)) {
+        const bool directory =
+            kit::stream_status(stream, status) && status.type == kit::file_directory;
+        kit::dos_fclose(stream);
+        not_an_image(name, check, directory);
+    }
+    return stream;
+}
+
 void read_image_settings(const std::string& image) {
     if (state.source) kit::dos_fclose(state.source);
     state.source = nullptr;
     state.source_name = image;
-    errno = 0;
-    state.source = open_image(image.c_str(), "rb");
-    if (!state.source) fail(status_file, image + ": cannot open: " + reason());
+    state.source = open_image_to_read(image);
     switch (search_settings_block(state.source, state.block_offset)) {
     case 0:
         break;

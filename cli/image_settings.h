@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <string>
 
+// Opens `name` to read as an image: a regular file below 4 GiB, checked
+// before the open (which does not wait: a FIFO or device holds nothing to
+// read) and on the file opened. Fails with status_file and one line.
+FILE* open_image_to_read(const std::string& name);
+
 // Reads the block of `image` into the codec's globals and keeps the image
 // open for write_image_settings (cli::state.source); fails with status_no_block or status_file.
 void read_image_settings(const std::string& image);

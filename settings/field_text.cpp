@@ -45,12 +45,16 @@ value_text_status parse_hex_text(const field_record& field, int hex_digits, std:
     if (text.empty()) return value_not_hex;
     if (!std::all_of(text.begin(), text.end(), [](char c) { return digit_value(c) >= 0; }))
         return value_not_hex;
+    // At most the page's digits, leading zeros counted; a wider number only
+    // as it stands already (a listing taken back), without zeros before it.
+    const size_t digits = text.size();
     text.remove_prefix(std::min(text.find_first_not_of('0'), text.size() - 1));
     if (text.size() > 4) return value_out_of_range; // wider than any field
     unsigned number = 0;
     for (char c : text)
         number = number * 16 + digit_value(c);
-    if (number != *field.value && text.size() > static_cast<size_t>(hex_digits))
+    if (digits > static_cast<size_t>(hex_digits) &&
+        (number != *field.value || digits != text.size()))
         return value_out_of_range;
     value = static_cast<uint16_t>(number);
     return value_taken;

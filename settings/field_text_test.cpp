@@ -58,12 +58,14 @@ TEST(field_text, typed_text_becomes_the_value_or_is_refused) {
         {&hex, 3, 0, "0x1F", value_taken, 0x1F},
         {&hex, 3, 0, "0X1fH", value_not_hex, 0},
         {&hex, 3, 0, "FFF", value_taken, 0xFFF},
-        {&hex, 3, 0, "0000FFF", value_taken, 0xFFF},
+        {&hex, 3, 0, "0FFF", value_out_of_range, 0}, // leading zeros count as digits
+        {&hex, 4, 0, "0x0FFF", value_taken, 0xFFF},
         {&hex, 3, 0, "1000", value_out_of_range, 0},
         {&hex, 4, 0, "FFFF", value_taken, 0xFFFF},
         {&hex, 4, 0, "10000", value_out_of_range, 0},
         {&hex, 4, 0, "123456789", value_out_of_range, 0},
         {&hex, 3, 0xABCD, "ABCDh", value_taken, 0xABCD}, // shown, so taken back
+        {&hex, 3, 0xABCD, "0ABCD", value_out_of_range, 0},
         {&hex, 3, 0xABCD, "ABCE", value_out_of_range, 0},
         {&hex, 3, 0, "h", value_not_hex, 0},
         {&hex, 3, 0, "0x", value_not_hex, 0},

@@ -132,9 +132,9 @@ row 6 logo src.rom out.rom big.bin
 row 255 logo src.rom out.rom header27.bin
 row 2 set src.rom src.rom numlock=On
 row 2 frobnicate
-windows_row 5 "adir: cannot open: Is a directory" list adir
-windows_row 4 'NUL: no settings block ("BCPOEM") at or after offset 0x30000' list NUL
-windows_row 5 "nul: cannot read: not a regular file below 4 GiB" modules nul
+windows_row 5 "adir: cannot read: Is a directory" list adir
+windows_row 5 'NUL: cannot read: not a regular file' list NUL
+windows_row 5 "nul: cannot read: not a regular file" modules nul
 windows_row 5 "NUL: cannot write: not a regular file" set src.rom NUL numlock=On
 windows_row 5 "adir\\COM1.ROM: cannot write: not a regular file" set src.rom 'adir\COM1.ROM' numlock=On
 windows_row 5 "lpt9: cannot write: not a regular file" extract logo with-logo.rom lpt9
