@@ -42,10 +42,11 @@ enum value_text_status {
 // Reads `text` as a value of `field`, as a user types it: an option's text
 // ignoring case and surrounding blanks; hexadecimal digits alone, with a
 // trailing 'h' or with a leading "0x", at most `hex_digits` of them, leading
-// zeros counted (0FFF is refused on a page of 3). What the field shows now is always taken back as its current
-// value, so that a listing applied to its own image changes nothing: "???"
-// for a value that names no option, a number wider than the page's digits
-// that the field already holds (as shown: no zeros before it), and one text of several equal ones (the
+// zeros counted (0FFF is refused on a page of 3). What the field shows now
+// is always taken back as its current value, so that a listing applied to
+// its own image changes nothing: "???" for a value that names no option, a
+// number wider than the page's digits that the field already holds (as
+// shown: no zeros before it), and one text of several equal ones (the
 // "! Invalid !" entries). Otherwise a text several options share names the
 // first of them. On value_taken `value` holds the new value.
 value_text_status parse_value_text(const field_record& field, int hex_digits, std::string_view text,
