@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "modules/compressor_test_support.h"
 #include "modules/state.h"
+#include "tests/host/test_host.h"
 
 namespace {
 
@@ -91,14 +93,18 @@ TEST(PutDword, WritesLeastSignificantByteFirst) {
 // line, before any data.
 TEST(CompressModuleData, StopsWith1WhenTheSizeFieldIsNotWritten) {
     modules::reset_state();
+    std::filesystem::path dir = test_host::make_scratch_directory("compressor_test");
+    std::string output = (dir / "out").string();
+    std::fclose(std::fopen(output.c_str(), "wb"));
     FILE* input = tmpfile();
-    FILE* read_only = fopen("/dev/null", "rb");
+    FILE* read_only = std::fopen(output.c_str(), "rb");
     ASSERT_TRUE(input && read_only);
     EXPECT_EQ(CompressModuleData(input, false, read_only), 1);
     EXPECT_EQ(modules::state.stop.status, 1);
     EXPECT_EQ(modules::state.stop.line, "\nPutDword failed\n");
     fclose(read_only);
     fclose(input);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
