@@ -28,6 +28,14 @@ constexpr int error_count = 25;
 // 39-column interior of the error window.
 extern const char* const error_texts[error_count];
 
+// Numbers of the table that the editor's own steps raise; those of the image
+// path (2, 5-10) are settings/image.h's image_error.
+namespace editor_error {
+constexpr int internal = 0;           // "Internal Program Error"
+constexpr int no_input_file = 1;      // "No input file selected"
+constexpr int cannot_open_backup = 3; // "Cannot open backup file"
+} // namespace editor_error
+
 // The process status an error ends with. Error 0 is "Internal Program Error";
 // it must not look like success, so it ends with 25, the first number the
 // table does not use.

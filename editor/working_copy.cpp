@@ -35,7 +35,7 @@ constexpr const char* in_use = "in use by another biosedit in this directory";
 // file) would have the copy written over the file it leads to.
 [[noreturn]] void not_own(kit::own_file_check check) {
     errno = EISDIR; // the system's own reason, for a directory
-    fatal_exit_on(3, working_copy_name,
+    fatal_exit_on(editor_error::cannot_open_backup, working_copy_name,
                   check == kit::own_file_directory ? nullptr
                   : check == kit::own_file_special
                       ? "not a regular file"
@@ -50,7 +50,8 @@ void take_working_copy() {
     working_copy_lock = kit::dos_create_own(working_copy_name, true, check);
     if (working_copy_lock) return;
     if (check != kit::own_file_ok) not_own(check);
-    fatal_exit_on(3, working_copy_name, errno == EWOULDBLOCK ? in_use : nullptr);
+    fatal_exit_on(editor_error::cannot_open_backup, working_copy_name,
+                  errno == EWOULDBLOCK ? in_use : nullptr);
 }
 
 FILE* reopen_working_copy(const char* mode) {
@@ -79,7 +80,7 @@ const char* why_not_an_image(image_check check) {
     std::string why = reason != 0 ? std::strerror(reason) : "";
     if (reason == EACCES || reason == EPERM || reason == EROFS)
         why += " (the image is opened for reading and writing)";
-    fatal_exit_on(2, source_name, why.c_str());
+    fatal_exit_on(image_error::cannot_open_source, source_name, why.c_str());
 }
 
 } // namespace
@@ -89,16 +90,17 @@ void make_working_copy(const char* source_name) {
     // a device fills the disk, and a longer image's offsets do not fit.
     source_shown = source_name;
     if (image_check check = check_image_name(source_name))
-        fatal_exit_on(2, source_name, why_not_an_image(check));
+        fatal_exit_on(image_error::cannot_open_source, source_name, why_not_an_image(check));
     FILE* source = open_image(source_name, "rb+");
     if (!source) cannot_open_source(source_name);
     if (image_check check = check_image_stream(source)) {
         kit::dos_fclose(source);
-        fatal_exit_on(2, source_name, why_not_an_image(check));
+        fatal_exit_on(image_error::cannot_open_source, source_name, why_not_an_image(check));
     }
     if (source_is_working_copy(source)) {
         kit::dos_fclose(source);
-        fatal_exit_on(2, source_name, "this directory's working copy");
+        fatal_exit_on(image_error::cannot_open_source, source_name,
+                      "this directory's working copy");
     }
     if (kit::own_file_check check = kit::dos_own_check(working_copy_name)) {
         kit::dos_fclose(source);
@@ -106,14 +108,15 @@ void make_working_copy(const char* source_name) {
     }
     take_working_copy();
     FILE* copy = reopen_working_copy("wb+");
-    if (!copy) fatal_exit_on(3, working_copy_name);
-    if (int error = copy_stream(source, copy, 8))
+    if (!copy) fatal_exit_on(editor_error::cannot_open_backup, working_copy_name);
+    if (int error = copy_stream(source, copy, image_error::write_failed))
         fatal_exit_on(error, error == image_error::read_failed ? source_name : working_copy_name);
-    if (kit::dos_fclose(source) != 0) fatal_exit_on(6, source_name);
-    if (kit::dos_fclose(copy) != 0) fatal_exit_on(6, working_copy_name);
+    if (kit::dos_fclose(source) != 0) fatal_exit_on(image_error::cannot_close, source_name);
+    if (kit::dos_fclose(copy) != 0) fatal_exit_on(image_error::cannot_close, working_copy_name);
     editor::state.work_file = reopen_working_copy("rb+");
-    if (!editor::state.work_file) fatal_exit_on(0, working_copy_name);
-    if (std::fseek(editor::state.work_file, 0, SEEK_SET) != 0) fatal_exit_on(7, working_copy_name);
+    if (!editor::state.work_file) fatal_exit_on(editor_error::internal, working_copy_name);
+    if (std::fseek(editor::state.work_file, 0, SEEK_SET) != 0)
+        fatal_exit_on(image_error::seek_failed, working_copy_name);
     find_settings_block(editor::state.work_file);
 }
 

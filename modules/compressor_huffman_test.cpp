@@ -26,7 +26,7 @@ code build(std::vector<uint16_t> counts) {
     return c;
 }
 
-TEST(BuildCode, OneOrNoSymbolIsTheRootWithLengthZero) {
+TEST(build_code, one_or_no_symbol_is_the_root_with_length_zero) {
     code one = build({0, 0, 7, 0});
     EXPECT_EQ(one.root, 2);
     EXPECT_EQ(one.lengths, (std::vector<int>{0, 0, 0, 0}));
@@ -37,7 +37,7 @@ TEST(BuildCode, OneOrNoSymbolIsTheRootWithLengthZero) {
     EXPECT_EQ(none.codes[0], 0);
 }
 
-TEST(BuildCode, TiesFollowTheHeapAndCodesAreCanonical) {
+TEST(build_code, ties_follow_the_heap_and_codes_are_canonical) {
     // Equal counts: symbol 0 leaves the heap first; symbol 2, moved to the top
     // in its place, second. They get the longer codes, assigned by symbol.
     code c = build({1, 1, 1});
@@ -50,7 +50,7 @@ TEST(BuildCode, TiesFollowTheHeapAndCodesAreCanonical) {
 // as 16 (one 15, five 16: sum 3 over 2^16); three steps then move codes down
 // until the sum is exactly 2^16, leaving one code of each length 1..13, one
 // of 15 and six of 16 for the six rarest symbols.
-TEST(BuildCode, LimitsFibonacciCountsToSixteenBits) {
+TEST(build_code, limits_fibonacci_counts_to_sixteen_bits) {
     std::vector<uint16_t> counts = {1, 1};
     while (counts.size() < 20)
         counts.push_back(counts[counts.size() - 1] + counts[counts.size() - 2]);

@@ -17,7 +17,7 @@ bytes read_file(const std::string& path) {
     return bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-class LhasaCommand : public testing::Test {
+class lhasa_command : public testing::Test {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/lh5_lhasa_XXXXXX";
@@ -28,7 +28,7 @@ class LhasaCommand : public testing::Test {
     std::string dir;
 };
 
-TEST_F(LhasaCommand, ExtractsWhatWeCompressed) {
+TEST_F(lhasa_command, extracts_what_we_compressed) {
     bytes text;
     for (int i = 0; text.size() < 50000; i++) {
         std::string line = "line " + std::to_string(i * 7 % 1000) + " of the logo data\n";

@@ -160,7 +160,7 @@ int huffman_depth(const std::vector<int>& counts) {
 
 // The block of deep_code_literals: one block of literals whose code must be
 // cut down to 16-bit lengths, and liblhasa still decodes it.
-TEST(CompressorRoundTripDeepCode, LengthLimitedBlockDecodes) {
+TEST(compressor_round_trip_deep_code, length_limited_block_decodes) {
     bytes input = deep_code_literals();
     std::vector<int> counts(256);
     for (size_t i = 0; i < input.size(); i++) {
@@ -181,9 +181,9 @@ struct corpus_case {
     std::function<bytes()> make;
 };
 
-class CompressorRoundTrip : public testing::TestWithParam<corpus_case> {};
+class compressor_round_trip : public testing::TestWithParam<corpus_case> {};
 
-TEST_P(CompressorRoundTrip, LiblhasaDecodesTheInput) {
+TEST_P(compressor_round_trip, liblhasa_decodes_the_input) {
     bytes input = GetParam().make();
     bytes module = compress_bytes(input);
     ASSERT_GE(module.size(), 5u);
@@ -195,23 +195,23 @@ TEST_P(CompressorRoundTrip, LiblhasaDecodesTheInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Corpus, CompressorRoundTrip,
-    testing::Values(corpus_case{"Empty", [] { return bytes{}; }},
-                    corpus_case{"OneByte", [] { return bytes{0x7F}; }},
-                    corpus_case{"Run255", [] { return bytes(255, 0xAA); }},
-                    corpus_case{"Run256", [] { return bytes(256, 0xAA); }},
-                    corpus_case{"Run257", [] { return bytes(257, 0xAA); }},
-                    corpus_case{"Run100000", [] { return bytes(100000, 0); }},
-                    corpus_case{"Mixed8447", [] { return mixed(8447); }},
-                    corpus_case{"Mixed8448", [] { return mixed(8448); }},
-                    corpus_case{"Mixed8449", [] { return mixed(8449); }},
-                    corpus_case{"MixedFiveSlides", [] { return mixed(8448 + 5 * 8192 + 17); }},
-                    corpus_case{"Random", [] { return random_bytes(60000, 1); }},
-                    corpus_case{"Text", [] { return text(300000); }}, corpus_case{"Bmp", bmp}),
+    corpus, compressor_round_trip,
+    testing::Values(corpus_case{"empty", [] { return bytes{}; }},
+                    corpus_case{"one_byte", [] { return bytes{0x7F}; }},
+                    corpus_case{"run_255", [] { return bytes(255, 0xAA); }},
+                    corpus_case{"run_256", [] { return bytes(256, 0xAA); }},
+                    corpus_case{"run_257", [] { return bytes(257, 0xAA); }},
+                    corpus_case{"run_100000", [] { return bytes(100000, 0); }},
+                    corpus_case{"mixed_8447", [] { return mixed(8447); }},
+                    corpus_case{"mixed_8448", [] { return mixed(8448); }},
+                    corpus_case{"mixed_8449", [] { return mixed(8449); }},
+                    corpus_case{"mixed_five_slides", [] { return mixed(8448 + 5 * 8192 + 17); }},
+                    corpus_case{"random", [] { return random_bytes(60000, 1); }},
+                    corpus_case{"text", [] { return text(300000); }}, corpus_case{"bmp", bmp}),
     [](const testing::TestParamInfo<corpus_case>& info) { return info.param.name; });
 
 // Random bytes do not compress; the stream stays valid and somewhat larger.
-TEST(CompressorRoundTripSize, RandomDataGrowsALittle) {
+TEST(compressor_round_trip_size, random_data_grows_a_little) {
     bytes input = random_bytes(60000, 2);
     bytes module = compress_bytes(input);
     EXPECT_GT(module.size(), input.size());
@@ -220,7 +220,7 @@ TEST(CompressorRoundTripSize, RandomDataGrowsALittle) {
 
 // A long run is one literal and then matches of 256 at distance 1, about a
 // bit each.
-TEST(CompressorRoundTripSize, LongRunCodesAsMatchesOf256) {
+TEST(compressor_round_trip_size, long_run_codes_as_matches_of_256) {
     bytes module = compress_bytes(bytes(100000, 0));
     EXPECT_LT(module.size(), 100u);
 }

@@ -16,32 +16,32 @@ struct vector_case {
     bytes module;
 };
 
-class CompressorVectors : public testing::TestWithParam<vector_case> {};
+class compressor_vectors : public testing::TestWithParam<vector_case> {};
 
-TEST_P(CompressorVectors, GivesTheKnownModuleData) {
+TEST_P(compressor_vectors, gives_the_known_module_data) {
     const vector_case& c = GetParam();
     EXPECT_EQ(compress_bytes(bytes(c.input.begin(), c.input.end())), c.module);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Known, CompressorVectors,
+    known, compressor_vectors,
     testing::Values(
         // one symbol in each table, the literal coded with no bits
         vector_case{
-            "OneByte", "A", {0x01, 0, 0, 0, 0x00, 0x01, 0x00, 0x00, 0x04, 0x10, 0x00, 0x00}},
+            "one_byte", "A", {0x01, 0, 0, 0, 0x00, 0x01, 0x00, 0x00, 0x04, 0x10, 0x00, 0x00}},
         // three literals, no distance code
         vector_case{
-            "ThreeLiterals",
+            "three_literals",
             "abc",
             {0x03, 0, 0, 0, 0x00, 0x03, 0x28, 0x08, 0x44, 0xc9, 0x13, 0x58, 0x02, 0x60, 0x00}},
         // a literal and a match of 3 at distance 1
         vector_case{
-            "LiteralAndMatch",
+            "literal_and_match",
             "aaaa",
             {0x04, 0, 0, 0, 0x00, 0x02, 0x20, 0x04, 0x30, 0x11, 0x36, 0x45, 0x40, 0x10, 0x00}}),
     [](const testing::TestParamInfo<vector_case>& info) { return info.param.name; });
 
-TEST(CompressModuleData, SkipsTheModuleHeader) {
+TEST(compress_module_data, skips_the_module_header) {
     bytes data(5000);
     for (size_t i = 0; i < data.size(); i++)
         data[i] = static_cast<uint8_t>(i * i >> 3);
@@ -55,7 +55,7 @@ TEST(CompressModuleData, SkipsTheModuleHeader) {
 // Bytes past the end of the data take part in the last comparisons: the final
 // "abc" matches "abcX" and "abcY" equally far. They must not come from the
 // build before.
-TEST(CompressModuleData, OutputDoesNotDependOnEarlierBuilds) {
+TEST(compress_module_data, output_does_not_depend_on_earlier_builds) {
     std::string s = "abcXabcYabc";
     bytes short_input(s.begin(), s.end());
     compress_bytes(bytes(20000, 'X'));
@@ -69,7 +69,7 @@ TEST(CompressModuleData, OutputDoesNotDependOnEarlierBuilds) {
 // Data without repeated three-byte strings is all literals: nine bytes per
 // group of eight. A group that would start with 24 bytes or less left of the
 // 16384-byte buffer goes to the next block: 1818 groups, 14544 items.
-TEST(CompressModuleData, FirstBlockEndsWhereTheItemBufferIsFull) {
+TEST(compress_module_data, first_block_ends_where_the_item_buffer_is_full) {
     bytes data;
     for (int i = 0; data.size() < 40000; i++) {
         data.push_back(static_cast<uint8_t>(i >> 8));
@@ -81,7 +81,7 @@ TEST(CompressModuleData, FirstBlockEndsWhereTheItemBufferIsFull) {
     EXPECT_EQ(decode_module(module), data);
 }
 
-TEST(PutDword, WritesLeastSignificantByteFirst) {
+TEST(put_dword, writes_least_significant_byte_first) {
     FILE* f = tmpfile();
     ASSERT_NE(f, nullptr);
     PutDword(0x12345678, f);
@@ -91,7 +91,7 @@ TEST(PutDword, WritesLeastSignificantByteFirst) {
 
 // The size field not written stops the compressor with status 1 and its
 // line, before any data.
-TEST(CompressModuleData, StopsWith1WhenTheSizeFieldIsNotWritten) {
+TEST(compress_module_data, stops_with_1_when_the_size_field_is_not_written) {
     modules::reset_state();
     std::filesystem::path dir = test_host::make_scratch_directory("compressor_test");
     std::string output = (dir / "out").string();

@@ -50,7 +50,7 @@ std::vector<bytes> varied_inputs() {
             lines(300), lines(50000), noise(30000, 1), noise(100000, 2),     runs};
 }
 
-TEST(ModuleDecoder, GivesBackWhatTheCompressorMadeAsLiblhasaDoes) {
+TEST(module_decoder, gives_back_what_the_compressor_made_as_liblhasa_does) {
     for (const bytes& input : varied_inputs()) {
         const bytes data = compress_bytes(input);
         data_check check;
@@ -61,7 +61,7 @@ TEST(ModuleDecoder, GivesBackWhatTheCompressorMadeAsLiblhasaDoes) {
     }
 }
 
-TEST(ModuleDecoder, DataOfNoBytesIsExactAndEmpty) {
+TEST(module_decoder, data_of_no_bytes_is_exact_and_empty) {
     data_check check;
     EXPECT_TRUE(decoded({}, check).empty());
     EXPECT_TRUE(check.exact());
@@ -175,7 +175,7 @@ plain_block plain_good_block() {
 }
 constexpr uint32_t plain_good_size = 6 + 5 + 256 + 1;
 
-class DecoderAgainstLhasa : public testing::Test {
+class decoder_against_lhasa : public testing::Test {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/decoder_lhasa_XXXXXX";
@@ -197,7 +197,7 @@ class DecoderAgainstLhasa : public testing::Test {
     std::string dir;
 };
 
-TEST_F(DecoderAgainstLhasa, ExtractsWhatTheDecoderGivesForAnotherEncodersStream) {
+TEST_F(decoder_against_lhasa, extracts_what_the_decoder_gives_for_another_encoders_stream) {
     const bytes data = plain_encode(plain_good_block(), plain_good_size);
     data_check check;
     const bytes out = decoded(data, check);
@@ -210,7 +210,7 @@ TEST_F(DecoderAgainstLhasa, ExtractsWhatTheDecoderGivesForAnotherEncodersStream)
     EXPECT_TRUE(lhasa_extracts(data, out) == out); // lhasa checks the member's CRC too
 }
 
-TEST_F(DecoderAgainstLhasa, ExtractsWhatTheDecoderGivesForTheCompressorsStreams) {
+TEST_F(decoder_against_lhasa, extracts_what_the_decoder_gives_for_the_compressors_streams) {
     for (const bytes& input : {lines(20000), noise(40000, 3)}) {
         data_check check;
         const bytes data = compress_bytes(input);
@@ -245,7 +245,7 @@ bytes jlha_module_data(const std::string& dir, const bytes& data) {
     return module;
 }
 
-TEST_F(DecoderAgainstLhasa, DecodesAnotherArchiversStreamsExactly) {
+TEST_F(decoder_against_lhasa, decodes_another_archivers_streams_exactly) {
     bytes runs;
     for (int i = 0; i < 40000; i++)
         runs.push_back(static_cast<uint8_t>(i / 300 % 3 ? 0 : i));
@@ -292,34 +292,35 @@ std::vector<damage_case> damage_cases() {
         return plain_encode(spoilt(spoil), plain_good_size);
     };
     return {
-        {"Short", {1, 0, 0}, data_fault::too_short, "", 0},
-        {"ClosingByte", changed(text, text_end, 1), data_fault::closing_byte_nonzero, "", text_end},
-        {"StreamGoesOn", appended, data_fault::bytes_after_stream, "", text_end},
-        {"StreamCut", cut, data_fault::stream_cut, "", text_end - 2},
-        {"SizeFieldAbove", longer, data_fault::stream_cut, "", text_end - 1},
-        {"SizeFieldBelow", shorter, data_fault::past_expanded_size, "", 0},
-        {"PaddingBitSet", changed(one, 10, 0x01), data_fault::padding_not_zero, "", 11},
-        {"DistanceSymbolOutside", changed(one, 10, 0xF0), data_fault::symbol_out_of_range,
+        {"short", {1, 0, 0}, data_fault::too_short, "", 0},
+        {"closing_byte", changed(text, text_end, 1), data_fault::closing_byte_nonzero, "",
+         text_end},
+        {"stream_goes_on", appended, data_fault::bytes_after_stream, "", text_end},
+        {"stream_cut", cut, data_fault::stream_cut, "", text_end - 2},
+        {"size_field_above", longer, data_fault::stream_cut, "", text_end - 1},
+        {"size_field_below", shorter, data_fault::past_expanded_size, "", 0},
+        {"padding_bit_set", changed(one, 10, 0x01), data_fault::padding_not_zero, "", 11},
+        {"distance_symbol_outside", changed(one, 10, 0xF0), data_fault::symbol_out_of_range,
          "distance", 10},
-        {"CodeLengthTableTooLarge", changed(text, 6, text[6] | 0xF8), data_fault::table_too_large,
-         "code-length", 6},
-        {"LiteralCodeIncomplete", plain([](plain_block& b) { b.literal_lengths[0] = 9; }),
+        {"code_length_table_too_large", changed(text, 6, text[6] | 0xF8),
+         data_fault::table_too_large, "code-length", 6},
+        {"literal_code_incomplete", plain([](plain_block& b) { b.literal_lengths[0] = 9; }),
          data_fault::not_whole_code, "literal/length", 0},
-        {"LiteralCodeOversubscribed", plain([](plain_block& b) { b.literal_lengths[2] = 8; }),
+        {"literal_code_oversubscribed", plain([](plain_block& b) { b.literal_lengths[2] = 8; }),
          data_fault::not_whole_code, "literal/length", 0},
-        {"DistanceCodeIncomplete", plain([](plain_block& b) { b.distance_lengths.pop_back(); }),
+        {"distance_code_incomplete", plain([](plain_block& b) { b.distance_lengths.pop_back(); }),
          data_fault::not_whole_code, "distance", 0},
-        {"DistanceLengthTooLong", plain([](plain_block& b) { b.distance_lengths[13] = 17; }),
+        {"distance_length_too_long", plain([](plain_block& b) { b.distance_lengths[13] = 17; }),
          data_fault::length_too_long, "distance", 0},
-        {"CodeLengthCodeNotWhole", plain([](plain_block& b) { b.spoil_length_code = true; }),
+        {"code_length_code_not_whole", plain([](plain_block& b) { b.spoil_length_code = true; }),
          data_fault::not_whole_code, "code-length", 0},
     };
 }
 
-class DamagedData : public testing::TestWithParam<damage_case> {};
+class damaged_data : public testing::TestWithParam<damage_case> {};
 
 // offset 0 in the table: somewhere in the first block's tables, not pinned.
-TEST_P(DamagedData, IsNotExactAndSaysWhere) {
+TEST_P(damaged_data, is_not_exact_and_says_where) {
     const damage_case& c = GetParam();
     data_check check;
     decoded(c.data, check);
@@ -331,14 +332,14 @@ TEST_P(DamagedData, IsNotExactAndSaysWhere) {
     EXPECT_NE(describe(check).find(std::to_string(check.offset)), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DamagedData, testing::ValuesIn(damage_cases()),
+INSTANTIATE_TEST_SUITE_P(table, damaged_data, testing::ValuesIn(damage_cases()),
                          [](const testing::TestParamInfo<damage_case>& info) {
                              return std::string(info.param.name);
                          });
 
 // Any one byte of a stream changed: what the decoder still calls exact (a
 // changed code that is another whole code's symbol) liblhasa reads the same.
-TEST(ModuleDecoder, AgreesWithLiblhasaOnEveryStreamWithAByteChanged) {
+TEST(module_decoder, agrees_with_liblhasa_on_every_stream_with_a_byte_changed) {
     const bytes input = lines(2000);
     const bytes data = compress_bytes(input);
     int refused = 0;

@@ -24,11 +24,11 @@ bytes text_input(size_t n) {
     return out;
 }
 
-using ModuleBuild = ScratchDirectory;
+using module_build = scratch_directory;
 
 // Each input gives its header and data; every module shares the fixed bytes
 // and has its ROM footprint equal to its compressed size.
-TEST_F(ModuleBuild, HeaderFieldsOfEachKindOfInput) {
+TEST_F(module_build, header_fields_of_each_kind_of_input) {
     bytes module_input = with_signature(noise(96, 5)); // 100 bytes, a module itself
     module_input[11] = 0xA1, module_input[12] = 0xB2, module_input[13] = 0xC3,
     module_input[14] = 0xD4;
@@ -89,7 +89,7 @@ TEST_F(ModuleBuild, HeaderFieldsOfEachKindOfInput) {
     }
 }
 
-TEST_F(ModuleBuild, NamePartIsUpperCasedAndTheReferenceReplaced) {
+TEST_F(module_build, name_part_is_upper_cased_and_the_reference_replaced) {
     test_host::set_env("BIOSEDIT_TEST_IMG", "C:\\PICS");
     const struct {
         const char* given;
@@ -112,7 +112,7 @@ TEST_F(ModuleBuild, NamePartIsUpperCasedAndTheReferenceReplaced) {
 
 // A prepared name opens the user's file as DOS would: "logo.bmp" becomes
 // "LOGO.bmp", which the kit's files match ignoring case.
-TEST_F(ModuleBuild, LowerCaseNameBuildsFromTheUsersFile) {
+TEST_F(module_build, lower_case_name_builds_from_the_users_file) {
     write_bytes("logo.bmp", text_input(500));
     uint32_t size = 0;
     ASSERT_EQ(BuildModule("logo.bmp", "SPLASH.MOD", size), 0);
@@ -122,7 +122,7 @@ TEST_F(ModuleBuild, LowerCaseNameBuildsFromTheUsersFile) {
 
 // Refused names: error 11, the message on the printer (CR LF), no module
 // file. Names that just fit are built.
-TEST_F(ModuleBuild, NamesRefusedWithError11) {
+TEST_F(module_build, names_refused_with_error_11) {
     write_bytes("EIGHTCHR.BMP", text_input(100));
     write_bytes("NINECHARS.bmp", text_input(100));
     std::string long_value(30000, 'd'); // Windows keeps values of up to 32767 characters
@@ -165,7 +165,7 @@ TEST_F(ModuleBuild, NamesRefusedWithError11) {
 
 // Building would empty the input before reading it: a user's module file
 // given as the input of the same module file is refused and kept.
-TEST_F(ModuleBuild, InputThatIsTheModuleFileIsRefusedAndKept) {
+TEST_F(module_build, input_that_is_the_module_file_is_refused_and_kept) {
     write_bytes("splash.mod", text_input(100));
     uint32_t size = 0;
     EXPECT_EQ(BuildModule("splash.mod", "SPLASH.MOD", size), 11);
@@ -176,7 +176,7 @@ TEST_F(ModuleBuild, InputThatIsTheModuleFileIsRefusedAndKept) {
 // The stops: module_stopped with status 255 and the line for standard
 // error, the message on the printer, and no file removed (an earlier module
 // file stays). A second build in the same process goes ahead as the first.
-TEST_F(ModuleBuild, StopsWith255AndBuildsAgainAfterwards) {
+TEST_F(module_build, stops_with_255_and_builds_again_afterwards) {
     write_bytes("header.bin", with_signature(bytes(23, 7)));
     write_bytes("plain27.bin", text_input(27));
     write_bytes("logo.bmp", text_input(100));

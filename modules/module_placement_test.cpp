@@ -31,9 +31,9 @@ bytes sample_image() {
     return image;
 }
 
-using ModuleLimits = ScratchDirectory;
+using module_limits = scratch_directory;
 
-TEST_F(ModuleLimits, LargestModulePlacedOneByteMoreRefused) {
+TEST_F(module_limits, largest_module_placed_one_byte_more_refused) {
     const struct {
         const module_area& area;
         int (*place)(const char*, FILE*);
@@ -69,7 +69,7 @@ TEST_F(ModuleLimits, LargestModulePlacedOneByteMoreRefused) {
 
 // An empty logo file is a header alone with zero sizes, placed at 0 over the
 // first 27 bytes of the old logo; the rest of the image stays.
-TEST_F(ModuleLimits, EmptyLogoPlacesAHeaderAlone) {
+TEST_F(module_limits, empty_logo_places_a_header_alone) {
     write_bytes("empty.bmp", {});
     write_bytes("image.bin", sample_image());
     FILE* image = kit::dos_fopen("image.bin", "rb+");
@@ -87,7 +87,7 @@ TEST_F(ModuleLimits, EmptyLogoPlacesAHeaderAlone) {
 // The errors a caller gets back, for names and images; the image is written
 // only when the result is 0. A "$(VAR)" name is opened as expanded, so that it
 // can be placed; with VAR unset the builder refuses it.
-TEST_F(ModuleLimits, ErrorsOfNamesAndImages) {
+TEST_F(module_limits, errors_of_names_and_images) {
     std::filesystem::create_directory(dir / "pics");
     write_bytes("pics/logo.bmp", noise(300, 4));
     write_bytes("ro.bmp", noise(300, 4));

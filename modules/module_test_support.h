@@ -36,7 +36,7 @@ inline bytes noise(size_t n, uint32_t seed) {
     return out;
 }
 
-class ScratchDirectory : public testing::Test {
+class scratch_directory : public testing::Test {
   protected:
     void SetUp() override {
         namespace fs = std::filesystem;

@@ -9,17 +9,17 @@ namespace {
 
 FILE* image = nullptr;
 
-class ModuleActions : public ScratchDirectory {
+class module_actions : public scratch_directory {
   protected:
     void SetUp() override {
-        ScratchDirectory::SetUp();
+        scratch_directory::SetUp();
         kit::start_headless();
         write_bytes("image.bin", bytes(0x40000, 0xFF)); // no video header at 0xB000
         image = kit::dos_fopen("image.bin", "rb+");
     }
     void TearDown() override {
         kit::dos_fclose(image);
-        ScratchDirectory::TearDown();
+        scratch_directory::TearDown();
     }
     // The working copy, and a fatal exit that throws the error number.
     static module_action_hooks hooks() {
@@ -40,7 +40,7 @@ std::string text_at(int row, int col, size_t length) {
     return kit::row_text(row).substr(col, length);
 }
 
-TEST_F(ModuleActions, PromptWindowWithShadowAndCursor) {
+TEST_F(module_actions, prompt_window_with_shadow_and_cursor) {
     const struct {
         void (*action)(const module_action_hooks&);
         const char* prompt;
@@ -60,7 +60,7 @@ TEST_F(ModuleActions, PromptWindowWithShadowAndCursor) {
 
 // Esc at the prompt opens the file picker over rows 3-20, columns 9-66, with
 // its pattern in the title and the shadow its after-open function gives it.
-TEST_F(ModuleActions, EscAtThePromptOpensThePickerWithItsShadow) {
+TEST_F(module_actions, esc_at_the_prompt_opens_the_picker_with_its_shadow) {
     const struct {
         void (*action)(const module_action_hooks&);
         const char* pattern;
@@ -82,7 +82,7 @@ TEST_F(ModuleActions, EscAtThePromptOpensThePickerWithItsShadow) {
 
 // Error 23 arises while the wait window is open: it shows "PLEASE WAIT"
 // centred on its row 2, the cursor hidden; the module file is gone.
-TEST_F(ModuleActions, PleaseWaitWhileTheModuleIsBuiltAndPlaced) {
+TEST_F(module_actions, please_wait_while_the_module_is_built_and_placed) {
     write_bytes("vid.bin", noise(1000, 3));
     kit::push_text("vid.bin");
     kit::push_keys({kit::key::enter});
@@ -97,7 +97,7 @@ TEST_F(ModuleActions, PleaseWaitWhileTheModuleIsBuiltAndPlaced) {
 
 // A path picked from a directory deep enough not to fit the 80-character
 // name buffer is refused as a name error, its reason on the printer.
-TEST_F(ModuleActions, PickedPathTooLongForTheNameBuffer) {
+TEST_F(module_actions, picked_path_too_long_for_the_name_buffer) {
     std::filesystem::path deep = dir / std::string(80, 'd');
     std::filesystem::create_directory(deep);
     write_bytes((deep / "logo.bmp").string(), noise(100, 1));
