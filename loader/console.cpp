@@ -6,7 +6,7 @@
 #include <string>
 
 void console_write(const char* bytes, size_t length) {
-    loader::run_state& s = loader::state;
+    loader::state_value& s = loader::state;
     if (s.sink)
         s.sink(bytes, length);
     else

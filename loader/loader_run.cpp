@@ -166,7 +166,7 @@ int loader_run(int argc, char** argv) {
 }
 
 int flash_board(const char* port, const char* burner_name, const char* image_name) {
-    loader::run_state& s = loader::state;
+    loader::state_value& s = loader::state;
     s.record.start_ms = s.port->clock_ms();
     int status = run_on_port(port, burner_name, image_name);
     s.record.end_ms = s.port->clock_ms();

@@ -16,7 +16,7 @@ int64_t time_left_ms(int32_t taken, int32_t total, uint64_t elapsed_ms) {
 }
 
 uint64_t stage_elapsed_ms() {
-    loader::run_state& s = loader::state;
+    loader::state_value& s = loader::state;
     if (s.record.phase == run_phase::burner) {
         int64_t start = s.record.at[static_cast<size_t>(run_step::burner_start)];
         return start < 0 ? 0 : static_cast<uint64_t>(loader::run_ms() - start);
@@ -34,7 +34,7 @@ void count_line_after(const char* unit, int32_t taken, int32_t total) {
 } // namespace
 
 void progress_start(int32_t total_packets) {
-    loader::run_state& s = loader::state;
+    loader::state_value& s = loader::state;
     s.progress_total = total_packets;
     s.progress_taken = 0;
     s.progress_marks = 0;
@@ -52,7 +52,7 @@ void progress_packet_taken() {
 
 void progress_mark(char mark) {
     console_print("%c", mark);
-    loader::run_state& s = loader::state;
+    loader::state_value& s = loader::state;
     if (!s.progress_decorated) return;
     if (console_line_ends() != s.progress_line_ends || console_at_line_start()) {
         // A message (or a reply byte that was a line feed) ended the line.
@@ -66,7 +66,7 @@ void progress_mark(char mark) {
 }
 
 void progress_block_taken() {
-    loader::run_state& s = loader::state;
+    loader::state_value& s = loader::state;
     console_print("*");
     progress_publish();
     if (s.progress_decorated && console_column() >= progress_marks_per_line)
@@ -78,7 +78,7 @@ void progress_end_line() {
 }
 
 void progress_publish() {
-    loader::run_state& s = loader::state;
+    loader::state_value& s = loader::state;
     if (s.view == nullptr) return;
     bool burner = s.record.phase == run_phase::burner;
     int32_t done = burner ? s.record.burner_blocks : s.progress_taken;

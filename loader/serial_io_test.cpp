@@ -100,7 +100,7 @@ TEST_F(serial_io, wait_for_prompt_ends_at_once_on_a_failed_read_or_an_interrupt)
     fake_port quiet;
     quiet.timeouts = fake.timeouts;
     quiet.interrupt_at_ms = 500;
-    loader::reset();
+    loader::reset_state();
     loader::state.port = &quiet;
     EXPECT_FALSE(wait_for_prompt(3000));
     EXPECT_LE(quiet.now_ms, 510u);

@@ -2,10 +2,10 @@
 
 namespace loader {
 
-thread_local run_state state;
+thread_local state_value state;
 
-void reset() {
-    state = run_state{};
+void reset_state() {
+    state = state_value{};
 }
 
 int64_t run_ms() {

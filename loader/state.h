@@ -1,8 +1,9 @@
 // The state of one board's run: the port, the line buffer, the counters the
 // senders share, what the run has learnt of its line, its console and its
-// record. Each thread that runs a board
-// has a value of its own (several boards flash at once, one thread each), so the run's code reads
-// and writes `loader::state` as the run's globals; `loader::reset()` gives a thread a fresh run.
+// record. Each thread that runs a board has a value of its own (several
+// boards flash at once, one thread each), so the run's code reads and writes
+// `loader::state` as the run's globals; `loader::reset_state()` gives a
+// thread a fresh run.
 #pragma once
 
 #include "loader/port.h"
@@ -83,7 +84,7 @@ using console_sink = std::function<void(const char* bytes, size_t length)>;
 
 namespace loader {
 
-struct run_state {
+struct state_value {
     serial_port* port = nullptr;             // opened once, never closed before the run ends
     char line_buffer[line_buffer_size] = {}; // formats commands, collects replies
     uint32_t dls_address = 0;                // segment of the download area, from the "dls" reply
@@ -115,10 +116,10 @@ struct run_state {
     live_view* view = nullptr; // a station's, when it shows this board
 };
 
-extern thread_local run_state state;
+extern thread_local state_value state;
 
 // A fresh run on this thread: every member as it starts.
-void reset();
+void reset_state();
 
 // Milliseconds since this run began, on its port's clock.
 int64_t run_ms();

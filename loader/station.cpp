@@ -114,10 +114,10 @@ std::vector<board_run> run_station(const std::vector<std::string>& ports, const 
     }
     for (size_t i = 0; i < n; ++i)
         threads.emplace_back([&, i] {
-            loader::reset();
+            loader::reset_state();
             std::unique_ptr<serial_port> port = make_host_serial_port();
             prefixed_lines lines(ports[i]);
-            loader::run_state& s = loader::state;
+            loader::state_value& s = loader::state;
             s.port = port.get();
             s.console_report = nullptr;
             s.view = live ? &views[i] : nullptr;

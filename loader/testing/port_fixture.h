@@ -21,7 +21,7 @@ struct port_fixture : ::testing::Test {
 
     port_fixture() { fresh_port(); }
     ~port_fixture() override {
-        loader::reset();
+        loader::reset_state();
         if (!scratch.empty()) std::filesystem::remove_all(scratch);
     }
 
@@ -31,7 +31,7 @@ struct port_fixture : ::testing::Test {
     void fresh_port() {
         fake = fake_port{};
         fake.timeouts = {10, 10, 0, 0, 0};
-        loader::reset();
+        loader::reset_state();
         loader::state.port = &fake;
         console.attach();
     }
