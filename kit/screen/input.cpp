@@ -34,6 +34,8 @@ static bool accepts(char kind, char c) {
     switch (kind) {
     case 'H':
         return std::isxdigit(static_cast<unsigned char>(c));
+    case 'X':
+        return true;
     case 'F': // a name to open: no wildcards; a backslash separates directories
         if (std::strchr("*?", c)) return false;
         [[fallthrough]];

@@ -1,5 +1,6 @@
 // The key help: what F1 shows over a screen. The keys of every screen are
-// here, in one table; the hot keys in force add their own lines.
+// here, in one table; the hot keys in force add their own lines, and the
+// help note what the wait is about.
 #include "kit/screen/state.h"
 
 #include <algorithm>
@@ -61,8 +62,11 @@ const screen_keys key_table[] = {
 constexpr uint8_t help_attr = 0x70, keys_attr = 0x71;
 constexpr const char* closing_line = "Any key closes this window.";
 
-// The screen's lines, then one per meaning of the hot keys with a text
-// ("Alt+X, Ctrl+C" for two keys that do the same).
+std::vector<std::pair<std::string, std::string>> help_note;
+
+// The screen's lines, then one per meaning of the hot keys with a text that
+// work there ("Alt+X, Ctrl+C" for two keys that do the same), then the note
+// below a blank line.
 std::vector<std::pair<std::string, std::string>> lines_of(key_help screen, hot_key_list hot) {
     std::vector<std::pair<std::string, std::string>> lines;
     for (const screen_keys& entry : key_table)
@@ -71,7 +75,7 @@ std::vector<std::pair<std::string, std::string>> lines_of(key_help screen, hot_k
                 if (line.keys) lines.emplace_back(line.keys, line.meaning);
     for (int i = 0; i < hot.count; ++i) {
         const hot_key& key = hot.keys[i];
-        if (!key.keys_text || !key.meaning) continue;
+        if (!key.keys_text || !key.meaning || !works_in(key, screen)) continue;
         auto same = std::find_if(lines.begin(), lines.end(),
                                  [&key](const auto& line) { return line.second == key.meaning; });
         if (same != lines.end())
@@ -79,10 +83,18 @@ std::vector<std::pair<std::string, std::string>> lines_of(key_help screen, hot_k
         else
             lines.emplace_back(key.keys_text, key.meaning);
     }
+    if (!lines.empty() && !help_note.empty()) {
+        lines.emplace_back("", "");
+        lines.insert(lines.end(), help_note.begin(), help_note.end());
+    }
     return lines;
 }
 
 } // namespace
+
+void set_help_note(std::vector<std::pair<std::string, std::string>> lines) {
+    help_note = std::move(lines);
+}
 
 void detail::show_key_help(key_help screen, hot_key_list hot) {
     auto lines = lines_of(screen, hot);

@@ -1,16 +1,21 @@
-// The one key reader behind every wait of the kit, with the hot-key list and
-// the key help.
+// The one key reader behind every wait of the kit, with the hot-key list,
+// the keys put ahead and the key help.
 #include "kit/screen/state.h"
+
+#include <deque>
 
 namespace kit {
 using namespace detail;
 
 static hot_key_list hot_keys;
 static void (*key_wait_hook)() = nullptr;
+static std::deque<uint16_t> keys_ahead;
 
 void detail::reset_hot_keys() {
     hot_keys = {};
     key_wait_hook = nullptr;
+    keys_ahead.clear();
+    set_help_note({});
 }
 
 void set_key_wait_hook(void (*hook)()) {
@@ -23,9 +28,18 @@ hot_key_list replace_hot_keys(hot_key_list list) {
     return old;
 }
 
-static const hot_key* bound(uint16_t key_word) {
+void put_keys_ahead(std::initializer_list<uint16_t> keys) {
+    keys_ahead.insert(keys_ahead.end(), keys);
+}
+
+bool detail::works_in(const hot_key& hot, key_help screen) {
+    return hot.screens == 0 || (hot.screens & screen_bit(screen)) != 0;
+}
+
+static const hot_key* bound(uint16_t key_word, key_help screen) {
     for (int i = 0; i < hot_keys.count; ++i)
-        if (hot_keys.keys[i].key == key_word) return &hot_keys.keys[i];
+        if (hot_keys.keys[i].key == key_word && works_in(hot_keys.keys[i], screen))
+            return &hot_keys.keys[i];
     return nullptr;
 }
 
@@ -42,9 +56,14 @@ static void run_hot_key(const hot_key& hot) {
 uint16_t read_key(key_help help) {
     for (;;) {
         if (key_wait_hook) key_wait_hook();
+        if (!keys_ahead.empty()) {
+            uint16_t key_word = keys_ahead.front();
+            keys_ahead.pop_front();
+            return key_word;
+        }
         current.show();
         uint16_t key_word = current.read_key();
-        if (const hot_key* hot = bound(key_word)) {
+        if (const hot_key* hot = bound(key_word, help)) {
             run_hot_key(*hot);
             continue;
         }
@@ -57,9 +76,10 @@ uint16_t read_key(key_help help) {
 }
 
 bool key_waiting() {
-    return current.key_waiting();
+    return !keys_ahead.empty() || current.key_waiting();
 }
 
+// Only what was typed: the keys put ahead are the program's own.
 void discard_keys() {
     current.discard_keys();
 }

@@ -124,4 +124,30 @@ TEST(key_reader, text_keys_carry_scan_codes) {
     EXPECT_EQ(kit::read_key(), 0x3920);
 }
 
+// A hot key bound to some screens runs in their waits only; elsewhere its
+// key reaches the wait. Keys put ahead come before typed ones and pass no
+// hot key, so a hot key's function can end the wait it interrupted.
+int f2_runs;
+const kit::hot_key menu_f2[] = {
+    {kit::key::f2, [] { ++f2_runs; }, "F2", "count", kit::screen_bit(kit::key_help::main_menu)},
+    {kit::key::f3, [] {
+         kit::put_keys_ahead({esc, kit::key::f2});
+     }}};
+
+TEST(key_reader, hot_keys_of_some_screens_and_keys_put_ahead) {
+    kit::start_headless();
+    f2_runs = 0;
+    kit::replace_hot_keys({menu_f2, 2});
+    kit::push_keys({kit::key::f2, kit::key::f2, 'a'});
+    EXPECT_EQ(kit::read_key(kit::key_help::main_menu), 'a');
+    EXPECT_EQ(f2_runs, 2);
+    kit::push_keys({kit::key::f2});
+    EXPECT_EQ(kit::read_key(kit::key_help::file_picker), kit::key::f2);
+    kit::push_keys({kit::key::f3, 'b'});
+    EXPECT_EQ(kit::read_key(kit::key_help::main_menu), esc);
+    EXPECT_EQ(kit::read_key(kit::key_help::main_menu), kit::key::f2); // not run: put ahead
+    EXPECT_EQ(f2_runs, 2);
+    EXPECT_EQ(kit::read_key(), 'b');
+}
+
 } // namespace

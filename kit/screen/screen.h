@@ -28,6 +28,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kit {
 
@@ -120,7 +122,7 @@ constexpr uint16_t esc = 0x011B, enter = 0x1C0D, backspace = 0x0E08;
 constexpr uint16_t up = 0x4800, down = 0x5000, left = 0x4B00, right = 0x4D00;
 constexpr uint16_t home = 0x4700, end = 0x4F00, alt_x = 0x2D00;
 constexpr uint16_t page_up = 0x4900, page_down = 0x5100, del = 0x5300, tab = 0x0F09;
-constexpr uint16_t f1 = 0x3B00, ctrl_c = 0x2E03;
+constexpr uint16_t f1 = 0x3B00, f2 = 0x3C00, f3 = 0x3D00, ctrl_c = 0x2E03;
 } // namespace key
 
 inline char key_char(uint16_t key_word) {
@@ -133,6 +135,9 @@ struct hot_key {
     // For the key help (F1): the key as the user types it, and what it does.
     const char* keys_text = nullptr;
     const char* meaning = nullptr;
+    // The screens whose waits it works in, as screen_bit()s of key_help; 0:
+    // every wait.
+    unsigned screens = 0;
 };
 struct hot_key_list {
     const hot_key* keys = nullptr;
@@ -145,10 +150,24 @@ hot_key_list replace_hot_keys(hot_key_list list);
 // table of them, key_help.cpp) and the hot keys in force that have a text;
 // any key closes it, the screen as it was. With none, F1 is a key like any other.
 enum class key_help : int { none, main_menu, setup_pages, field_picker, hex_entry, file_picker };
+constexpr unsigned screen_bit(key_help screen) {
+    return 1u << static_cast<int>(screen);
+}
+
+// Lines the key help of the screens with key help shows below their keys
+// (key column, meaning), until replaced; empty: none. What a wait is about
+// goes here, such as the field being edited.
+void set_help_note(std::vector<std::pair<std::string, std::string>> lines);
+
+// Keys the next waits take before any typed key, without hot keys or help:
+// a hot key's function ends the wait it interrupted, and steers the waits
+// after it, as if the user had typed them.
+void put_keys_ahead(std::initializer_list<uint16_t> keys);
 
 // The one key reader behind every wait of the kit: a key in the hot-key list
-// runs its function (cursor shape and position kept across it) and is dropped;
-// so is F1 in the wait of a screen with key help, after showing that help.
+// (for the screen of `help`) runs its function (cursor shape and position
+// kept across it) and is dropped; so is F1 in the wait of a screen with key
+// help, after showing that help.
 uint16_t read_key(key_help help = key_help::none);
 bool key_waiting();
 void discard_keys();
@@ -162,6 +181,7 @@ enum input_end : int { input_enter = 0, input_esc = 1, input_up = 0x70 };
 //   W  any character but ; , = + < > | / [ ] and "
 //   F  file-name characters: as W, and not * or ? either
 //   H  a hexadecimal digit
+//   X  any printable character
 // Backspace removes the last character. Enter ends the input (input_enter);
 // Esc ends it with an empty buffer (input_esc). With up_down set (the form's
 // field entry), Down ends it as Enter does, Up ends it with input_up, and Esc
@@ -175,6 +195,15 @@ int input_line(char* buf, int size, const char* mask, bool up_down = false,
 // case at the cursor and returns it. Enter gives and echoes `default_choice`;
 // Esc returns 0 and echoes nothing; other keys are ignored.
 char choose_key(const char* choices, char default_choice);
+
+// A window of text lines over whatever is shown, centred, with a title and
+// a closing line: when the lines do not fit, Up, Down, PgUp, PgDn, Home and
+// End scroll them; any other key closes it; the screen, the cursor and the
+// active window are as before afterwards. Lines are plain text, cut at the
+// window's width (at most 74 columns).
+void show_text_window(const char* title, const std::vector<std::string>& lines);
+// A one-line notice in the same colours; any key closes it.
+void show_notice(const char* text);
 
 // ---------------------------------------------------------------- menus
 struct menu_item {

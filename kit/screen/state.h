@@ -58,8 +58,10 @@ struct backend {
 };
 extern backend current;
 void use_headless_backend();
-// No hot keys and no key-wait hook.
+// No hot keys, no key-wait hook, no keys put ahead, no help note.
 void reset_hot_keys();
+// Whether a hot key works in the waits of `screen`.
+bool works_in(const hot_key& hot, key_help screen);
 // The key help window of a screen over whatever is shown, with the hot keys
 // of `hot` that have a text; closed by the next key, which it takes. The
 // cells, the cursor and the active window are as before afterwards.

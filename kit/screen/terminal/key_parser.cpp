@@ -1,10 +1,13 @@
 // Escape sequences understood: CSI and SS3 cursor keys (A B C D H F) and F1
-// (P), the numbered CSI keys (1 7 Home, 4 8 End, 5 PgUp, 6 PgDn, 3 Del, 11
-// F1), the Linux console's F1 (CSI [ A), with any modifier parameters ignored.
+// to F3 (P Q R), the numbered CSI keys (1 7 Home, 4 8 End, 5 PgUp, 6 PgDn, 3
+// Del, 11 12 13 F1 to F3), the Linux console's F1 to F3 (CSI [ A, B, C), with
+// any modifier parameters ignored.
 #include "kit/screen/terminal/key_parser.h"
 
 #include "kit/screen/scan_codes.h"
 #include "kit/screen/screen.h"
+
+#include <iterator>
 
 namespace kit::detail {
 
@@ -48,6 +51,10 @@ static uint16_t final_key(char final, int number) {
         return key::end;
     case 'P':
         return key::f1;
+    case 'Q':
+        return key::f2;
+    case 'R':
+        return key::f3;
     case '~':
         switch (number) {
         case 1:
@@ -64,6 +71,10 @@ static uint16_t final_key(char final, int number) {
             return key::del;
         case 11:
             return key::f1;
+        case 12:
+            return key::f2;
+        case 13:
+            return key::f3;
         }
     }
     return 0;
@@ -80,7 +91,11 @@ static size_t sequence_length(const std::string& s) {
 
 // Key word of the complete sequence of `length` bytes at the start of s, 0 for none.
 static uint16_t sequence_key(const std::string& s, size_t length) {
-    if (length == 4 && s[2] == '[') return s[3] == 'A' ? key::f1 : 0;
+    if (length == 4 && s[2] == '[') {
+        constexpr uint16_t linux_console_keys[] = {key::f1, key::f2, key::f3};
+        unsigned index = static_cast<unsigned>(s[3] - 'A');
+        return index < std::size(linux_console_keys) ? linux_console_keys[index] : 0;
+    }
     int number = 0;
     for (size_t i = 2; i < length && s[i] >= '0' && s[i] <= '9'; ++i)
         if (number <= largest_key_number) number = number * 10 + (s[i] - '0');

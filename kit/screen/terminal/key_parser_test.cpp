@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, "\x1bOP\x1b[11~\x1b[[A\x1b[1;2P"}},
                    0,
                    {f1, f1, f1, f1}},
+        parse_case{"f2_and_f3_of_xterm_rxvt_and_the_linux_console",
+                   {{0, "\x1bOQ\x1bOR\x1b[12~\x1b[13~\x1b[[B\x1b[[C\x1b[[D"}},
+                   0,
+                   {f2, f3, f2, f3, f2, f3}},
         parse_case{"ctrl_c_is_a_key", {{0, "\x03"}}, 0, {ctrl_c}},
         // 4294967299 wraps to 3 (Del) in 32 bits: a long number names no key.
         parse_case{"long_numbers_name_no_key",
