@@ -30,19 +30,6 @@ std::vector<shown_setting> shown_settings() {
     return settings;
 }
 
-std::vector<std::string> allowed_values(const setting_key& key) {
-    const field_record& field = *key.field;
-    if (field.kind == hex_field) {
-        const int digits = hex_digits_of(key);
-        return {"0h to " + shown(hex_text(uint16_t((1u << 4 * digits) - 1), digits)) + ", " +
-                std::to_string(digits) + " hexadecimal digits"};
-    }
-    std::vector<std::string> texts;
-    for (int i = 0; field.options[i]; ++i)
-        texts.push_back(shown(field.options[i]));
-    return texts;
-}
-
 void print_list(std::ostream& out, const std::vector<shown_setting>& settings) {
     for (const shown_setting& s : settings) {
         print_columns(out, *s.key);

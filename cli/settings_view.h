@@ -21,10 +21,6 @@ struct shown_setting {
 // Every setting of `settings_values`, in page order.
 std::vector<shown_setting> shown_settings();
 
-// The texts a key takes, in list order, or for a hex field one line that says
-// its range ("0h to FFFh, 3 hexadecimal digits").
-std::vector<std::string> allowed_values(const setting_key& key);
-
 void print_list(std::ostream& out, const std::vector<shown_setting>& settings);
 // The same as one JSON document: {"image": ..., "settings": [{"page", "label",
 // "key", "value", "raw", and "options" or "hex_digits"}, ...]}.

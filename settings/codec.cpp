@@ -282,3 +282,13 @@ const char* settings_value_name(const uint16_t* value) {
         if (row.value == value) return row.name;
     return nullptr;
 }
+
+bool settings_value_place(const uint16_t* value, value_place& place) {
+    for (const layout_row& row : layout)
+        if (row.value == value) {
+            place = {row.offset, row.unit == word_unit, row.first_bit, row.width,
+                     row.codes != nullptr};
+            return true;
+        }
+    return false;
+}

@@ -91,3 +91,14 @@ int compensate_checksum();
 // example "summary_screen", "pci_irq_line[2]" or "mem_window[2].page";
 // nullptr when `value` is none of them.
 const char* settings_value_name(const uint16_t* value);
+
+// Where a value of `settings_values` lives in the block.
+struct value_place {
+    int offset;    // of its byte, or of the low byte of its little-endian word
+    bool word;     // a word (bytes offset and offset + 1), else a byte
+    int first_bit; // in that byte or word
+    int width;     // bits
+    bool coded;    // stored as a code of a table, not as the value itself
+};
+// false when `value` is none of them.
+bool settings_value_place(const uint16_t* value, value_place& place);

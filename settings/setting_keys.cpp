@@ -1,6 +1,7 @@
 #include "settings/setting_keys.h"
 
 #include "settings/codec.h"
+#include "settings/field_text.h"
 
 #include <cassert>
 
@@ -42,4 +43,18 @@ const setting_key* find_setting_key(std::string_view key) {
     for (const setting_key& k : setting_keys())
         if (k.key == key) return &k;
     return nullptr;
+}
+
+std::vector<std::string> allowed_values(const setting_key& key) {
+    const field_record& field = *key.field;
+    if (field.kind == hex_field) {
+        const int digits = key.page->hex_digits;
+        std::string widest = hex_text(uint16_t((1u << 4 * digits) - 1), digits);
+        return {"0h to " + std::string(without_padding(widest)) + ", " + std::to_string(digits) +
+                " hexadecimal digits"};
+    }
+    std::vector<std::string> texts;
+    for (int i = 0; field.options[i]; ++i)
+        texts.emplace_back(without_padding(field.options[i]));
+    return texts;
 }

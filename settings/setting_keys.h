@@ -29,3 +29,8 @@ std::string key_of_value_name(std::string_view name);
 const std::vector<setting_key>& setting_keys();
 // nullptr when no setting has that key.
 const setting_key* find_setting_key(std::string_view key);
+
+// The values a key takes as the page shows them, without padding, in list
+// order; for a hex field one line that says its range ("0h to FFFh, 3
+// hexadecimal digits"). bioscfg prints these, the editor's F1 shows them.
+std::vector<std::string> allowed_values(const setting_key& key);

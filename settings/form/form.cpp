@@ -1,5 +1,6 @@
 // Drawing and editing fields, and the page window with its edit loop.
 #include "settings/form/form.h"
+#include "settings/field_help.h"
 #include "settings/state.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 #include <string>
 
 namespace {
+
+int next_start = 0;   // the field the next edit loop starts on
+bool editing = false; // an edit loop runs
 
 // Widest text of a hex field: four digits (any 16-bit value) and the 'h'.
 constexpr int hex_field_width = 5;
@@ -88,12 +92,17 @@ void run_page(const setup_page& page) {
     kit::activate_window(settings::state.page_window);
     for (int i = 0; i < count; ++i)
         draw_field(fields[i], page.hex_digits);
-    int current = 0;
+    int current = next_start < count ? next_start : 0;
+    next_start = 0;
+    editing = true;
     int status = form_next;
     for (;;) {
         const field_record& field = fields[current];
         // A text field passes the last status on, so the walk keeps its direction.
-        if (field.kind != text_field) status = edit_field(field, page.hex_digits);
+        if (field.kind != text_field) {
+            kit::set_help_note(field_help(field)); // F1 on the field says what it is
+            status = edit_field(field, page.hex_digits);
+        }
         draw_field(field, page.hex_digits);
         if (field.kind == option_field) clear_tail(field, page.clear_rest);
         if (status == form_next) {
@@ -104,7 +113,17 @@ void run_page(const setup_page& page) {
             break;
         }
     }
+    kit::set_help_note({});
+    editing = false;
     kit::activate_window(settings::state.saved_window);
+}
+
+void start_next_page_at(int field) {
+    next_start = field;
+}
+
+bool page_being_edited() {
+    return editing;
 }
 
 void close_page() {

@@ -74,7 +74,17 @@ void draw_page(const setup_page& page, form_fatal_exit form_fatal);
 // longest text (the two-column pages, whose right column must stay).
 void run_page(const setup_page& page);
 void close_page();
+// The next edit loop starts on field `field` of its page (once; a field out
+// of the page's range: the first).
+void start_next_page_at(int field);
+// Whether an edit loop runs (the waits are those of its fields).
+bool page_being_edited();
 
 // The menu bar over the seven setup pages; returns -1 when the user leaves it
 // with Esc, or a kit failure status. Its pages are drawn with `form_fatal`.
 int setup_bar(form_fatal_exit form_fatal);
+// Has the setup bar edit page `page` (of setup_pages) from field `field`:
+// the keys its waits take put ahead, Esc first to end the field being edited,
+// `open_key` first to open the bar when it is not running (the main menu's
+// key of "Edit Defaults"). For a hot key's function.
+void show_setup_field(int page, int field, uint16_t open_key);

@@ -17,7 +17,20 @@ constexpr bar_title bar_titles[] = {{3, 'M'},  {9, 'A'},  {19, 'I'}, {31, 'P'},
                                     {36, 'e'}, {52, 'W'}, {64, 'D'}};
 static_assert(std::size(bar_titles) == setup_page_count);
 
+bool bar_running = false;
+
 } // namespace
+
+void show_setup_field(int page, int field, uint16_t open_key) {
+    start_next_page_at(field);
+    const auto quick = static_cast<uint16_t>(static_cast<unsigned char>(bar_titles[page].quick));
+    if (!bar_running)
+        kit::put_keys_ahead({open_key, quick});
+    else if (page_being_edited())
+        kit::put_keys_ahead({kit::key::esc, quick});
+    else
+        kit::put_keys_ahead({quick});
+}
 
 int setup_bar(form_fatal_exit form_fatal) {
     kit::menu_item items[setup_page_count];
@@ -47,5 +60,8 @@ int setup_bar(form_fatal_exit form_fatal) {
                                .items = items,
                                .count = setup_page_count,
                                .help = kit::key_help::setup_pages};
-    return kit::run_menu(bar);
+    bar_running = true;
+    int result = kit::run_menu(bar);
+    bar_running = false;
+    return result;
 }
