@@ -1,10 +1,13 @@
 // Start-up in its order, then the main menu for ever: every way out of the
 // program is one of its exits.
+#include "editor/changes_window.h"
 #include "editor/editor.h"
+#include "editor/find.h"
 #include "editor/recovery.h"
 #include "kit/screen/screen.h"
 #include "settings/form/form.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -14,9 +17,16 @@ constexpr uint8_t highlight_attr = 0x1E; // yellow on blue
 constexpr uint8_t menu_interior_attr = 0x1B, menu_bar_attr = 0x7F;
 constexpr int status_row = 24;
 
-const kit::hot_key quit_keys[] = {
+// F2 and F3 work where a setting can be seen or edited.
+constexpr unsigned setting_screens =
+    kit::screen_bit(kit::key_help::main_menu) | kit::screen_bit(kit::key_help::setup_pages) |
+    kit::screen_bit(kit::key_help::field_picker) | kit::screen_bit(kit::key_help::hex_entry);
+
+const kit::hot_key editor_keys[] = {
     {kit::key::alt_x, confirm_quit, "Alt+X", "ask \"Quit without saving?\""},
-    {kit::key::ctrl_c, confirm_quit, "Ctrl+C", "ask \"Quit without saving?\""}};
+    {kit::key::ctrl_c, confirm_quit, "Ctrl+C", "ask \"Quit without saving?\""},
+    {kit::key::f2, show_changes, "F2", "the settings changed in this run", setting_screens},
+    {kit::key::f3, find_a_setting, "F3", "find a setting by its label or key", setting_screens}};
 
 void draw_frame() {
     int row, col;
@@ -79,7 +89,7 @@ const kit::menu_def main_menu{5,
 void run_editor(int argc, char** argv, const editor_actions& actions) {
     editor::state.actions = actions;
     save_start_screen();
-    kit::replace_hot_keys({quit_keys, 2});
+    kit::replace_hot_keys({editor_keys, std::size(editor_keys)});
     draw_frame();
     std::string source = argc == 2 ? argv[1] : pick_source();
     make_working_copy(source.c_str());
