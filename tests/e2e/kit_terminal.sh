@@ -223,7 +223,7 @@ check_refusals() {
         start_pane $size
         command_line "$demo; echo rc=\$?"
         wait_for "rc=26"
-        screen | grep -qF "kit_demo: the terminal is ${size/ /x}; it must be at least 80 columns by 25 lines." ||
+        screen -J | grep -qF "kit_demo: the terminal is ${size/ /x}; it must be at least 80 columns by 25 lines (make its window" ||
             fail "no size message for $size"
     done
     start_pane 80 25

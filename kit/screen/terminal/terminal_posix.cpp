@@ -13,6 +13,7 @@
 #include "kit/screen/terminal/terminal_signals.h"
 #include "kit/screen/terminal/terminal_type.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -209,17 +210,43 @@ static void terminal_give_back() {
     std::exit(terminal_refused);
 }
 
-// Refuses what is not a terminal, or one smaller than the PC screen, before
-// anything is drawn.
+// How long a terminal asked for a larger size may take to take it, and how
+// often its size is looked at meanwhile.
+constexpr long resize_wait_ms = 500, resize_poll_ms = 20;
+
+static bool large_enough(const struct winsize& size) {
+    return size.ws_col >= screen_cols && size.ws_row >= screen_rows;
+}
+
+// Asks the terminal for a size that holds the PC screen (the window-size
+// control sequence CSI 8 ; lines ; columns t, which xterm and VTE terminals
+// honour; others ignore it) and waits briefly for it to take it. Most
+// terminals open at 80x24, one line short.
+static void ask_for_pc_screen(struct winsize& size) {
+    char request[32];
+    int length = std::snprintf(request, sizeof request, "\033[8;%d;%dt",
+                               std::max<int>(size.ws_row, screen_rows),
+                               std::max<int>(size.ws_col, screen_cols));
+    if (write(STDOUT_FILENO, request, static_cast<size_t>(length)) != length) return;
+    for (long waited = 0; waited < resize_wait_ms; waited += resize_poll_ms) {
+        poll(nullptr, 0, static_cast<int>(resize_poll_ms));
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && large_enough(size)) return;
+    }
+}
+
+// Refuses what is not a terminal, or one smaller than the PC screen that does
+// not grow when asked, before anything is drawn.
 static void check_terminal_size() {
     struct winsize size;
     if (!isatty(STDIN_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
         refuse("the standard input and output must be a terminal.");
-    if (size.ws_col < screen_cols || size.ws_row < screen_rows)
+    if (!large_enough(size)) ask_for_pc_screen(size);
+    if (!large_enough(size))
         refuse("the terminal is " + std::to_string(size.ws_col) + "x" +
                std::to_string(size.ws_row) + "; it must be at least " +
                std::to_string(screen_cols) + " columns by " + std::to_string(screen_rows) +
-               " lines.");
+               " lines (make its window that large, e.g. xterm -geometry 80x25, or set the size"
+               " of its profile).");
 }
 
 // Takes the terminal with curses, refusing a type that is unset, unknown or
