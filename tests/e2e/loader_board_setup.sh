@@ -2,7 +2,8 @@
 # vortaboard's own set-up and ending: the output directory is made (parents
 # too) or refused before the rehearsal starts, and a SIGTERM to the board
 # while its loader runs ends the loader first, with its closing steps, while
-# the board still answers; the board then ends with the loader's status.
+# the board still answers; the board then ends with the loader's status. With
+# two boards, the loader's stop runs the closing steps on both.
 # usage: loader_board_setup.sh VORTABOARD VORTATRM
 BOARD=$1 LOADER=$2
 . "$(dirname "$0")/loader_lib.sh"
@@ -35,6 +36,22 @@ status=$?
 [ "$(tail -n 1 "$work/stderr.txt")" = "not flashed: interrupted (the monitor and the port were set back to 9600)" ] ||
     fail "the loader's last line: $(tail -n 1 "$work/stderr.txt")"
 grep -q '^loader_status=2$' "$work/new/records/summary.txt" || fail "the board did not record the loader's end"
-tail -c 19 "$work/new/records/transcript.bin" | cmp -s - <(printf 'speed   96  0  \n\r\n\r') ||
+closing_sent() { tail -c 19 "$1" | cmp -s - <(printf 'speed   96  0  \n\r\n\r'); }
+closing_sent "$work/new/records/transcript.bin" ||
     fail "the loader's last bytes at the board are not the 9600 sequence"
+
+# Two boards: one stop request, the closing steps on each.
+(cd "$work" && exec "$BOARD" --pace --out two --timeout 60 --boards 2 -- "$LOADER" bur.bin img.bin \
+    > two.txt 2> two_stderr.txt) &
+board_pid=$!
+poll grep -qE '(R+\*){10}' "$work/two.txt" || fail "the image transfers never began"
+kill -TERM "$board_pid"
+wait "$board_pid"
+status=$?
+[ "$status" = 2 ] || fail "two boards ended with $status after a SIGTERM, expected 2"
+[ "$(grep -c ': not flashed: interrupted (the monitor and the port were set back to 9600)$' "$work/two_stderr.txt")" = 2 ] ||
+    fail "two boards' last lines: $(tail -n 2 "$work/two_stderr.txt")"
+for k in 1 2; do
+    closing_sent "$work/two/board$k/transcript.bin" || fail "board $k did not get the 9600 sequence last"
+done
 finish
