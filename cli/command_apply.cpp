@@ -35,6 +35,8 @@ command_run define_apply(CLI::App& sub) {
         const std::string output = take_output(a->rest, a->in_place, a->image, "apply");
         if (a->rest.size() != 1)
             fail(status_usage, "apply: give one FILE of changes ('-' for standard input)");
+        if (a->image == "-" && a->rest.front() == "-")
+            fail(status_usage, "apply: standard input cannot be both IMAGE and FILE");
         write_changes(a->image, output, a->in_place, changes_of(a->rest.front(), io.in));
         return int(status_ok);
     };

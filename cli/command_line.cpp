@@ -26,7 +26,8 @@ constexpr const char* help_text =
     "every key of an image. Values are written as the setup pages show them: an\n"
     "option's text (any case), a number in hex (1F, 1Fh or 0x1F). OUT is written\n"
     "complete and then renamed into place; IMAGE is never changed unless\n"
-    "--in-place is given. 'modules' shows the logo and video areas, 'extract'\n"
+    "--in-place is given. '-' is standard input as IMAGE, standard output as OUT\n"
+    "(a file named - is ./-). 'modules' shows the logo and video areas, 'extract'\n"
     "writes a module's data decoded, 'logo' and 'video' place a new module built\n"
     "from FILE as the editor's Add New Logo and Add New Video do (the module file\n"
     "is built in a temporary folder of the run's own, the builder's messages go to\n"
@@ -117,6 +118,8 @@ int run_bioscfg(int argc, const char* const* argv, std::istream& in, std::ostrea
     }
 
     try {
+        cli::state.in = &in;
+        cli::state.out = &out;
         status = run(io);
         cli::reset_state();
         return out.flush() ? status : output_failed(err);

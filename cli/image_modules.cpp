@@ -193,6 +193,11 @@ void extract_module(const std::string& image, const module_area& area, const std
     if (!check.exact())
         fail(status_module, image + ": the " + name + " module's data is not exact -lh5- (" +
                                 describe(check) + "); nothing written");
+    if (out == "-") { // standard output, the data known whole and exact
+        cli::state.out->write(reinterpret_cast<const char*>(expanded.data()),
+                              static_cast<std::streamsize>(expanded.size()));
+        return;
+    }
 
     output_target target;
     switch (check_output_name(out.c_str(), file.stream, target)) {
@@ -238,7 +243,10 @@ void place_new_module(const std::string& image, const module_area& area, const s
     // however the run ends (cli::reset_state): also after a stop of the
     // module builder.
     output_target beside;
-    check_output_name(out.c_str(), nullptr, beside);
+    if (out == "-")
+        beside.path = cli::private_folder() + "/OUT.IMG";
+    else
+        check_output_name(out.c_str(), nullptr, beside);
     errno = 0;
     output_file& working_copy = cli::state.working_copy;
     if (open_output(beside, working_copy) != 0)
