@@ -210,6 +210,21 @@ TEST_F(codec, divisor_outside_its_table_is_replaced_while_decoding) {
     EXPECT_EQ(settings::state.settings_block[72], 3);
 }
 
+// Whatever the block's sum lies above or below the base, by 1 to 255, byte
+// 10 alone makes up the difference.
+TEST_F(codec, the_checksum_byte_makes_up_every_difference) {
+    const block b = quiet_block();
+    for (int difference = 0; difference < 256; ++difference) {
+        load_block(b);
+        settings::state.checksum_base = uint8_t(sum_of(b) + difference);
+        compensate_checksum();
+        block compensated = current_block();
+        EXPECT_EQ(sum_of(compensated), settings::state.checksum_base) << difference;
+        compensated[checksum_byte] = b[checksum_byte];
+        EXPECT_EQ(compensated, b) << difference;
+    }
+}
+
 TEST_F(codec, diskette_byte_reads_by_nibble_and_the_checksum_byte_makes_up_the_difference) {
     block b = quiet_block();
     b[11] = 0x95;
