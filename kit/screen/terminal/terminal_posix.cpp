@@ -200,7 +200,7 @@ static void terminal_discard_keys() {
 static void terminal_give_back() {
     if (!curses_on) return;
     curses_on = false;
-    hold_ending_signals(); // the status is chosen: the shell's Ctrl+C comes back below
+    ignore_ending_signals(); // the status is chosen: the shell's Ctrl+C comes back below
     endwin();
     restore_shell_modes();
 }

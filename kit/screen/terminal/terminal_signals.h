@@ -29,10 +29,10 @@ void set_give_back_bytes(const std::string& bytes);
 // wake_fd() readable, so a wait on it cannot miss them.
 void catch_signals();
 // The process has begun to end with a status of its own choosing: from here
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT wait (and go with the process), so that
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT are ignored, so that
 // a Ctrl+C typed once the terminal is given back cannot turn a finished exit
 // into status 130.
-void hold_ending_signals();
+void ignore_ending_signals();
 // True once after each stop and continue: the screen must be drawn anew.
 bool resumed();
 // True once after each change of the terminal's size.

@@ -145,12 +145,12 @@ void catch_signals() {
     install(SIGWINCH, note_resize);
 }
 
-void hold_ending_signals() {
-    sigset_t ending;
-    sigemptyset(&ending);
+void ignore_ending_signals() {
+    // Ignored rather than blocked: a blocked SIGHUP from a closed terminal
+    // stays pending through the exit, and a process being inspected at its
+    // exit (LeakSanitizer stops it with ptrace) then never stops and spins.
     for (int s : ending_signals)
-        sigaddset(&ending, s);
-    sigprocmask(SIG_BLOCK, &ending, nullptr);
+        install(s, SIG_IGN);
 }
 
 static bool take(volatile sig_atomic_t& flag) {
