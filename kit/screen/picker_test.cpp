@@ -55,7 +55,16 @@ TEST_F(picker, directories_first_then_matching_files_each_sorted) {
     EXPECT_EQ(pick("*.BMP"), "");
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"..", "A_dir/", "b_dir/", "logo.bmp", "Zeta.BMP"}));
-    EXPECT_NE(title.find(" " + root.generic_string() + "/*.BMP "), std::string::npos) << title;
+    // The directory and pattern, cut at the left (after "...") when the
+    // temporary directory's path is longer than the border.
+    const std::string shown = root.generic_string() + "/*.BMP";
+    const size_t start = title.find_first_not_of("\xDA\xC4 ");
+    const size_t end = title.find(' ', start);
+    ASSERT_NE(end, std::string::npos) << title;
+    std::string text = title.substr(start, end - start);
+    if (text.rfind("...", 0) == 0) text.erase(0, 3);
+    EXPECT_GE(text.size(), 10u) << title;
+    EXPECT_TRUE(shown.ends_with(text)) << title;
     EXPECT_EQ(kit::cell_at(4, 10).attr, 0x07) << "the window and its shadow are gone";
 }
 
