@@ -57,6 +57,15 @@ settle
 before=$(pane_state)
 keys F2
 window_closes "[ CHANGES ]" Enter
+# A logo replaced in the run is listed with its sizes, after the settings.
+keys Escape Escape
+printf 'logo%.0s' {1..750} >"$dir/LOGO.BMP"
+add_module l LOGO.BMP
+keys F2
+wait_for "[ CHANGES ]"
+the_window | grep -qE "^Logo replaced: 3000 bytes, [0-9]+ compressed$" || fail "F2 lists: $(the_window)"
+keys x
+wait_gone "[ CHANGES ]"
 quit
 
 # F3 then a text: the page of the first setting whose label or key holds
