@@ -78,7 +78,7 @@ void copy_to_standard_output(const std::string& path) {
 // search and the save read an image more than once, at offsets.
 std::string standard_input_image() {
     if (!state.input_copy.empty()) return state.input_copy;
-    const std::string copy = cli::private_folder() + "/STDIN.IMG";
+    std::string copy = cli::private_folder() + "/STDIN.IMG";
     errno = 0;
     FILE* to = open_image(copy.c_str(), "wb+");
     if (!to) fail(status_file, copy + ": cannot write: " + reason());

@@ -340,7 +340,9 @@ int create_private_directory(const std::string& prefix, std::string& path) {
     std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
     const std::string base = narrow(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = base + (base.ends_with('/') ? "" : "/") + prefix;
+        std::string name = base;
+        if (!name.ends_with('/')) name += '/';
+        name += prefix;
         for (int i = 0; i < 6; ++i)
             name += letters[pick(random)];
         if (CreateDirectoryW(wide(name).c_str(), nullptr)) {
