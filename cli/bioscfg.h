@@ -23,6 +23,7 @@
 enum bioscfg_status : int {
     status_ok = 0,
     status_settings_differ = 1, // diff: some settings differ
+    status_would_change = 1,    // --dry-run: the write would change something
     status_usage = 2,           // the command line is wrong (a short usage follows)
     status_bad_setting = 3,     // unknown key, value not in the list, hex out of range, bad line
     status_no_block = 4,        // no settings block at or after 0x30000, or one cut short

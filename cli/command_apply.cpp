@@ -14,7 +14,7 @@ namespace {
 struct apply_arguments {
     std::string image;
     std::vector<std::string> rest; // OUT unless --in-place, then FILE
-    bool in_place = false;
+    bool in_place = false, dry_run = false;
 };
 
 std::vector<setting_change> changes_of(const std::string& name, std::istream& in) {
@@ -27,6 +27,7 @@ std::vector<setting_change> changes_of(const std::string& name, std::istream& in
 command_run define_apply(CLI::App& sub) {
     auto a = std::make_shared<apply_arguments>();
     sub.add_flag("--in-place", a->in_place, "replace IMAGE itself (no OUT)");
+    dry_run_flag(sub, a->dry_run);
     positional(sub, "IMAGE", a->image, "the firmware image");
     sub.add_option("OUT FILE", a->rest, "the output image, then the changes ('-': stdin)")
         ->required()
@@ -37,8 +38,8 @@ command_run define_apply(CLI::App& sub) {
             fail(status_usage, "apply: give one FILE of changes ('-' for standard input)");
         if (a->image == "-" && a->rest.front() == "-")
             fail(status_usage, "apply: standard input cannot be both IMAGE and FILE");
-        write_changes(a->image, output, a->in_place, changes_of(a->rest.front(), io.in));
-        return int(status_ok);
+        return write_changes(a->image, output, a->in_place, changes_of(a->rest.front(), io.in),
+                             a->dry_run, io.out);
     };
 }
 

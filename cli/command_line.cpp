@@ -40,16 +40,18 @@ constexpr const char* help_text =
     "  --changed-from STOCK\n"
     "               list: only the settings that differ from STOCK's (a minimal profile)\n"
     "  --in-place   set, apply, logo, video: replace IMAGE itself (no OUT)\n"
+    "  --dry-run    set, apply, logo, video: print what would change, write nothing\n"
     "  --help       this text (standard output, status 0)\n"
     "  --version    the program's name and version\n";
 
 constexpr const char* status_footer =
     "Exit status: 0 done (diff: nothing differs; check: every check holds), 1 diff:\n"
-    "settings or modules differ, 2 wrong command line, 3 unknown key or bad value,\n"
-    "4 no settings block or one cut short, 5 a file cannot be read or written, 6 no\n"
-    "module, one that is not exact, or a module error of the editor's (its number\n"
-    "given), 7 check: some check does not hold, 255 the module builder stopped on a\n"
-    "file (its message on standard error).";
+    "settings or modules differ (--dry-run: something would change), 2 wrong\n"
+    "command line, 3 unknown key or bad value, 4 no settings block or one cut\n"
+    "short, 5 a file cannot be read or written, 6 no module, one that is not exact,\n"
+    "or a module error of the editor's (its number given), 7 check: some check\n"
+    "does not hold, 255 the module builder stopped on a file (its message on\n"
+    "standard error).";
 
 // One subcommand a row, in the table's order; the runs in the same order.
 std::vector<cli::command_run> define_commands(CLI::App& app) {

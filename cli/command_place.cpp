@@ -12,12 +12,13 @@ namespace {
 struct place_arguments {
     std::string image;
     std::vector<std::string> rest; // OUT unless --in-place, then FILE
-    bool in_place = false;
+    bool in_place = false, dry_run = false;
 };
 
 command_run define_place(CLI::App& sub, const char* command) {
     auto a = std::make_shared<place_arguments>();
     sub.add_flag("--in-place", a->in_place, "replace IMAGE itself (no OUT)");
+    dry_run_flag(sub, a->dry_run);
     positional(sub, "IMAGE", a->image, "the firmware image");
     sub.add_option("OUT FILE", a->rest, "the output image, then the file to build from")
         ->required()
@@ -26,9 +27,8 @@ command_run define_place(CLI::App& sub, const char* command) {
         const std::string output = take_output(a->rest, a->in_place, a->image, command);
         if (a->rest.size() != 1)
             fail(status_usage, std::string(command) + ": give one FILE to build from");
-        place_new_module(a->image, *area_named(command), a->rest.front(), output, a->in_place,
-                         io.err);
-        return int(status_ok);
+        return place_new_module(a->image, *area_named(command), a->rest.front(), output,
+                                a->in_place, io.err, a->dry_run, io.out);
     };
 }
 

@@ -1,7 +1,9 @@
 // The table of bioscfg's commands and the short usage made from it.
 #include "cli/commands.h"
+#include "cli/dry_run.h"
 #include "cli/failure.h"
 #include "cli/image_settings.h"
+#include "settings/state.h"
 
 #include <array>
 
@@ -47,12 +49,18 @@ std::string take_output(std::vector<std::string>& rest, bool in_place, const std
     return out;
 }
 
-void write_changes(const std::string& image, const std::string& out, bool in_place,
-                   const std::vector<setting_change>& changes) {
+int write_changes(const std::string& image, const std::string& out, bool in_place,
+                  const std::vector<setting_change>& changes, bool dry_run, std::ostream& shown) {
     check_keys(changes);
     read_image_settings(image);
+    const decoded_settings before = settings::state.settings_values;
     apply_changes(changes);
+    if (dry_run) {
+        check_output_image(out, in_place);
+        return print_setting_changes(shown, before) ? status_would_change : status_ok;
+    }
     write_image_settings(out, in_place);
+    return status_ok;
 }
 
 } // namespace cli

@@ -18,8 +18,17 @@ extern const command list_command, get_command, set_command, apply_command, diff
 std::string take_output(std::vector<std::string>& rest, bool in_place, const std::string& image,
                         const char* command);
 
-// Writes `out`: `image` with `changes` made, as the editor saves it.
-void write_changes(const std::string& image, const std::string& out, bool in_place,
-                   const std::vector<setting_change>& changes);
+// Writes `out`: `image` with `changes` made, as the editor saves it; or with
+// `dry_run` prints what would change on `shown` and writes nothing. Returns
+// the status: status_ok, or with `dry_run` status_would_change when
+// anything would.
+int write_changes(const std::string& image, const std::string& out, bool in_place,
+                  const std::vector<setting_change>& changes, bool dry_run, std::ostream& shown);
+
+// The flag --dry-run of the commands that write.
+inline void dry_run_flag(CLI::App& sub, bool& into) {
+    sub.add_flag("--dry-run", into,
+                 "print what would change (status 1 if anything), write nothing");
+}
 
 } // namespace cli

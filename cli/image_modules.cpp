@@ -1,5 +1,6 @@
 #include "cli/image_modules.h"
 
+#include "cli/dry_run.h"
 #include "cli/failure.h"
 #include "cli/image_settings.h"
 #include "cli/private_folder.h"
@@ -225,8 +226,9 @@ void extract_module(const std::string& image, const module_area& area, const std
     if (commit_output(output) != 0) fail(status_file, out + ": cannot write: " + reason());
 }
 
-void place_new_module(const std::string& image, const module_area& area, const std::string& file,
-                      const std::string& out, bool in_place, std::ostream& messages) {
+int place_new_module(const std::string& image, const module_area& area, const std::string& file,
+                     const std::string& out, bool in_place, std::ostream& messages, bool dry_run,
+                     std::ostream& shown) {
     read_image_settings(image);
     check_output_image(out, in_place);
     // The builder reads a copy of FILE under a name of its own, in the
@@ -236,14 +238,14 @@ void place_new_module(const std::string& image, const module_area& area, const s
     if (!cli::copy_into_private_folder(file, "INPUT.DAT", input))
         fail(status_module, placement_error(area, file, area.select_error));
     const std::string module_file = cli::private_folder() + "/" + area.module_file;
-    builder_messages shown(messages, input, file);
+    builder_messages held(messages, input, file);
 
     // The editor's working copy: the image's bytes in a file of their own,
     // beside the output, that the module is placed into. It is removed
     // however the run ends (cli::reset_state): also after a stop of the
     // module builder.
     output_target beside;
-    if (out == "-")
+    if (out == "-" || dry_run)
         beside.path = cli::private_folder() + "/OUT.IMG";
     else
         check_output_name(out.c_str(), nullptr, beside);
@@ -258,12 +260,20 @@ void place_new_module(const std::string& image, const module_area& area, const s
     const int error = place_module(area, input.c_str(), working_copy.stream, module_file.c_str());
     if (error == module_stopped) { // run_bioscfg ends with its status and line
         module_stop stop = modules::state.stop;
-        stop.line = shown.as_given(stop.line);
+        stop.line = held.as_given(stop.line);
         throw stop;
     }
-    if (error == module_error::names_refused) shown.release();
+    if (error == module_error::names_refused) held.release();
     if (error != 0) fail(status_module, placement_error(area, file, error));
+    if (dry_run) {
+        const bool changes =
+            cli::print_module_change(shown, name_of(area), area.offset, area.largest_data,
+                                     cli::state.source, working_copy.stream);
+        held.release();
+        return changes ? status_would_change : status_ok;
+    }
     write_image_settings(out, in_place, working_copy.stream);
     discard_output(working_copy);
-    shown.release();
+    held.release();
+    return status_ok;
 }

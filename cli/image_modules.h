@@ -43,5 +43,9 @@ void extract_module(const std::string& image, const module_area& area, const std
 // and builds the module file there; its messages go to `messages`. Fails with
 // status_module and the editor's error number, or status_file; a stop of the
 // builder is thrown as its module_stop (its line naming `file` as given).
-void place_new_module(const std::string& image, const module_area& area, const std::string& file,
-                      const std::string& out, bool in_place, std::ostream& messages);
+// With `dry_run` the module is placed into a working copy of the run's own
+// and what it changes printed on `shown` (cli/dry_run.h); nothing is
+// written. Returns the status: status_ok, or status_would_change.
+int place_new_module(const std::string& image, const module_area& area, const std::string& file,
+                     const std::string& out, bool in_place, std::ostream& messages, bool dry_run,
+                     std::ostream& shown);
