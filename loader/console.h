@@ -9,7 +9,7 @@
 
 // The streams are the run's (loader::state): standard output and standard
 // error unless a test collects them or a station takes them.
-void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void console_print(const char* format, ...) __attribute__((format(PRINTF_FORMAT, 1, 2)));
 void console_write(const char* bytes, size_t length);
 
 // What the console stream has shown so far, for the decoration of a terminal:

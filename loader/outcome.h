@@ -8,7 +8,7 @@
 
 // Keeps the reason for the run's "not flashed" line; the first one noted wins,
 // as the later failures of a run follow from it.
-void note_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void note_failure(const char* format, ...) __attribute__((format(PRINTF_FORMAT, 1, 2)));
 
 // Prints the run's last line and forgets the reason noted.
 void report_flashed(const char* image, int32_t packets, uint64_t ms);

@@ -55,4 +55,4 @@ bool wait_for_prompt(int budget);
 
 // Formats a command into line_buffer and writes it in one write; the result of
 // the write is not examined.
-void send_command(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void send_command(const char* format, ...) __attribute__((format(PRINTF_FORMAT, 1, 2)));

@@ -25,7 +25,7 @@ namespace kit {
 // ---------------------------------------------------------------- printer
 // printf-style text appended to $BIOSEDIT_PRN, or to "BIOSEDIT.PRN" in the
 // current directory; a carriage return is sent before each line feed.
-int printer_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int printer_print(const char* format, ...) __attribute__((format(PRINTF_FORMAT, 1, 2)));
 // From now on printer_print hands its text (line feeds alone) to `sink`
 // instead of the printer file, for a program whose user reads standard error;
 // an empty function gives the printer file back.

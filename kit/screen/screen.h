@@ -101,7 +101,7 @@ uint8_t text_attr();
 // Writes text, interpreting '\n' (to column 0 of the next row), '\b' (one column
 // back) and ESC 'A' <attr> (switch the text attribute).
 int put_text(const char* text);
-int print_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int print_text(const char* format, ...) __attribute__((format(PRINTF_FORMAT, 1, 2)));
 // Plain text, no control codes, at the cursor; the cursor moves past it.
 int put_plain(const char* text);
 // Centred on a window row: starts at width/2 - length/2. Cursor does not move.

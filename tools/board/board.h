@@ -191,7 +191,7 @@ void play_reply(const reply& r, double (*answer)(uint8_t));
 
 // --- record.cpp: what the board keeps ---
 void record_open();
-void log_event(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void log_event(const char* fmt, ...) __attribute__((format(PRINTF_FORMAT, 1, 2)));
 void phase(const char* name); // a timeline mark
 void record_transcript(uint8_t b);
 void record_monitor_byte(uint8_t b);
