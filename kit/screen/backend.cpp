@@ -1,23 +1,31 @@
-// The back end in use; headless until start_terminal() is called, so code
-// that draws before any start-up (tests) has a screen to draw on.
+// The kit's state value, with the back end in use; that back end is the one
+// that shows nothing until a back end starts.
 #include "kit/screen/state.h"
 
 #include <cstdlib>
 
 namespace kit {
 namespace detail {
-static uint16_t no_keys() {
+uint16_t read_no_key() {
     throw out_of_keys{};
 }
-static bool none_waiting() {
+bool no_key_waiting() {
     return false;
 }
-static void nothing() {}
-backend current = {no_keys, none_waiting, nothing, nothing, nothing};
+void do_nothing() {}
+
+state_value state;
+
+void reset_state(const backend& in_use) {
+    state = state_value{};
+    state.current = in_use;
+    clear_screen(0x07);
+    reset_hot_keys();
+}
 } // namespace detail
 
 void end_process(int status) {
-    detail::current.give_back();
+    detail::state.current.give_back();
     std::exit(status);
 }
 

@@ -26,22 +26,13 @@ static bool headless_key_waiting() {
 static void headless_discard_keys() {
     typed_ahead.clear();
 }
-static void nothing() {}
-
-void detail::use_headless_backend() {
-    current = {headless_read_key, headless_key_waiting, headless_discard_keys, nothing, nothing};
-}
-
 void start_headless() {
-    current.give_back();
-    use_headless_backend();
+    state.current.give_back();
     typed_ahead.clear();
     to_type.clear();
-    reset_windows();
-    reset_hot_keys();
+    reset_state(
+        {headless_read_key, headless_key_waiting, headless_discard_keys, do_nothing, do_nothing});
     clear_ending_file();
-    clear_screen(0x07);
-    hw_cursor = {};
 }
 
 void push_keys(std::initializer_list<uint16_t> keys) {

@@ -45,7 +45,7 @@ static bool accepts(char kind, char c) {
 }
 
 int input_line(char* buf, int size, const char* mask, bool up_down, key_help help) {
-    if (!active_window()) return detail::status_of_last_op = no_window_open;
+    if (!active_window()) return detail::state.status_of_last_op = no_window_open;
     parsed_mask parsed = parse_mask(mask);
     put_plain(parsed.prompt.c_str());
     int positions = static_cast<int>(parsed.classes.size());

@@ -96,8 +96,8 @@ void set_help_note(std::vector<std::pair<std::string, std::string>> lines) {
     help_note = std::move(lines);
 }
 
-void detail::show_key_help(key_help screen, hot_key_list hot) {
-    auto lines = lines_of(screen, hot);
+void detail::show_key_help(key_help help_screen, hot_key_list hot) {
+    auto lines = lines_of(help_screen, hot);
     if (lines.empty()) return;
     size_t keys_width = 0, width = std::strlen(closing_line);
     for (const auto& line : lines)
@@ -110,7 +110,7 @@ void detail::show_key_help(key_help screen, hot_key_list hot) {
     const int top = (screen_rows - inner_height - 2) / 2;
     const int left = (screen_cols - inner_width - 2) / 2;
 
-    hw_cursor_state saved_cursor = hw_cursor;
+    hw_cursor_state saved_cursor = state.hw_cursor;
     window_handle was_active = active_window();
     if (!open_window(top, left, top + inner_height + 1, left + inner_width + 1, border_single,
                      help_attr, help_attr))
@@ -127,12 +127,12 @@ void detail::show_key_help(key_help screen, hot_key_list hot) {
     }
     set_cursor(inner_height - 1, 1);
     put_plain(closing_line);
-    hw_cursor.hidden = true;
-    current.show();
-    current.read_key(); // any key closes the help, and is used up by it
+    state.hw_cursor.hidden = true;
+    state.current.show();
+    state.current.read_key(); // any key closes the help, and is used up by it
     close_window();
     if (was_active) activate_window(was_active);
-    hw_cursor = saved_cursor;
+    state.hw_cursor = saved_cursor;
 }
 
 } // namespace kit

@@ -32,8 +32,8 @@ void put_keys_ahead(std::initializer_list<uint16_t> keys) {
     keys_ahead.insert(keys_ahead.end(), keys);
 }
 
-bool detail::works_in(const hot_key& hot, key_help screen) {
-    return hot.screens == 0 || (hot.screens & screen_bit(screen)) != 0;
+bool detail::works_in(const hot_key& hot, key_help help_screen) {
+    return hot.screens == 0 || (hot.screens & screen_bit(help_screen)) != 0;
 }
 
 static const hot_key* bound(uint16_t key_word, key_help screen) {
@@ -46,11 +46,11 @@ static const hot_key* bound(uint16_t key_word, key_help screen) {
 // Runs a hot key's function, then puts the cursor back where and how it was
 // and makes the interrupted wait's window active again if it is still open.
 static void run_hot_key(const hot_key& hot) {
-    hw_cursor_state saved = hw_cursor;
+    hw_cursor_state saved = state.hw_cursor;
     window_handle was_active = active_window();
     hot.run();
     if (was_active && active_window() != was_active) activate_window(was_active);
-    hw_cursor = saved;
+    state.hw_cursor = saved;
 }
 
 uint16_t read_key(key_help help) {
@@ -61,8 +61,8 @@ uint16_t read_key(key_help help) {
             keys_ahead.pop_front();
             return key_word;
         }
-        current.show();
-        uint16_t key_word = current.read_key();
+        state.current.show();
+        uint16_t key_word = state.current.read_key();
         if (const hot_key* hot = bound(key_word, help)) {
             run_hot_key(*hot);
             continue;
@@ -76,12 +76,12 @@ uint16_t read_key(key_help help) {
 }
 
 bool key_waiting() {
-    return !keys_ahead.empty() || current.key_waiting();
+    return !keys_ahead.empty() || state.current.key_waiting();
 }
 
 // Only what was typed: the keys put ahead are the program's own.
 void discard_keys() {
-    current.discard_keys();
+    state.current.discard_keys();
 }
 
 } // namespace kit

@@ -89,7 +89,7 @@ static bool handle_key(menu_run& run, uint16_t key_word) {
 }
 
 int run_menu(const menu_def& def) {
-    if (def.count <= 0) return detail::status_of_last_op = cannot_open;
+    if (def.count <= 0) return detail::state.status_of_last_op = cannot_open;
     window_handle previous = active_window();
     menu_run run{def,
                  open_window(def.top, def.left, def.bottom, def.right, def.style, def.border_attr,

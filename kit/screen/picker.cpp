@@ -66,20 +66,20 @@ static bool list(picker_run& run, const std::string& dir) {
 
 // The title: the directory and pattern, cut at the left when too long.
 static void draw_title(const picker_run& run) {
-    const detail::window& w = *detail::active;
+    const detail::window& w = *detail::state.active;
     std::string title = join(run.dir, run.def.pattern);
     size_t room = static_cast<size_t>(w.right - w.left - 3);
     if (title.size() > room) title = "..." + title.substr(title.size() - room + 3);
     // Redraw the top border first so a shorter title leaves no remains.
     if (w.style != border_none)
         for (int col = w.left + 1; col < w.right; ++col)
-            detail::screen[w.top][col].ch = w.style == border_single ? 0xC4 : 0xCD;
+            detail::state.screen[w.top][col].ch = w.style == border_single ? 0xC4 : 0xCD;
     title_window((" " + title + " ").c_str(), w.border_attr);
 }
 
 static void draw_list(picker_run& run) {
-    const int rows = detail::interior_height(*detail::active);
-    const int width = detail::interior_width(*detail::active);
+    const int rows = detail::interior_height(*detail::state.active);
+    const int width = detail::interior_width(*detail::state.active);
     if (run.current < run.first_shown) run.first_shown = run.current;
     if (run.current >= run.first_shown + rows) run.first_shown = run.current - rows + 1;
     for (int row = 0; row < rows; ++row) {
@@ -100,7 +100,7 @@ static void draw_list(picker_run& run) {
 // Moves the bar or descends for one key; true with `chosen` set when done.
 static bool handle_key(picker_run& run, uint16_t key_word, std::string& chosen) {
     const int last = static_cast<int>(run.entries.size()) - 1;
-    const int page = detail::interior_height(*detail::active);
+    const int page = detail::interior_height(*detail::state.active);
     if (key_word == key::esc) {
         chosen.clear();
         return true;

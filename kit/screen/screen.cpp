@@ -6,57 +6,51 @@
 #include <new>
 
 namespace kit {
-namespace detail {
-cell screen[screen_rows][screen_cols];
-hw_cursor_state hw_cursor;
-} // namespace detail
-
-using detail::hw_cursor;
-using detail::screen;
+using detail::state;
 
 cell* save_screen() {
     cell* copy = new (std::nothrow) cell[screen_rows * screen_cols];
-    if (copy) std::memcpy(copy, screen, sizeof screen);
+    if (copy) std::memcpy(copy, state.screen, sizeof state.screen);
     return copy;
 }
 
 void restore_screen(const cell* saved) {
-    if (saved) std::memcpy(screen, saved, sizeof screen);
+    if (saved) std::memcpy(state.screen, saved, sizeof state.screen);
 }
 
 void clear_screen(uint8_t attr) {
-    for (auto& row : screen)
+    for (auto& row : state.screen)
         for (auto& c : row)
             c = {' ', attr};
 }
 
 cell cell_at(int row, int col) {
     if (row < 0 || row >= screen_rows || col < 0 || col >= screen_cols) return {' ', 0x07};
-    return screen[row][col];
+    return state.screen[row][col];
 }
 
 void get_hw_cursor(int& row, int& col) {
-    row = hw_cursor.row;
-    col = hw_cursor.col;
+    row = state.hw_cursor.row;
+    col = state.hw_cursor.col;
 }
 
 void set_hw_cursor(int row, int col) {
-    hw_cursor.row = row;
-    hw_cursor.col = col;
+    state.hw_cursor.row = row;
+    state.hw_cursor.col = col;
 }
 
 void hide_cursor() {
-    hw_cursor.hidden = true;
-    detail::current.show();
+    state.hw_cursor.hidden = true;
+    state.current.show();
 }
 
 void show_cursor() {
-    hw_cursor.hidden = false;
-    detail::current.show();
+    state.hw_cursor.hidden = false;
+    state.current.show();
 }
 
 bool cursor_hidden() {
-    return hw_cursor.hidden;
+    return state.hw_cursor.hidden;
 }
 
 std::string row_text(int row) {

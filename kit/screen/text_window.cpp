@@ -79,7 +79,7 @@ void show_text_window(const char* title, const std::vector<std::string>& lines) 
     const int top = (screen_rows - inner_height - 2) / 2;
     const int left = (screen_cols - inner_width - 2) / 2;
 
-    hw_cursor_state saved_cursor = hw_cursor;
+    hw_cursor_state saved_cursor = state.hw_cursor;
     window_handle was_active = active_window();
     if (!open_window(top, left, top + inner_height + 1, left + inner_width + 1, border_single,
                      window_attr, window_attr))
@@ -88,17 +88,17 @@ void show_text_window(const char* title, const std::vector<std::string>& lines) 
     title_window(title, window_attr);
     set_cursor(inner_height - 1, 1);
     put_plain(closing);
-    hw_cursor.hidden = true;
+    state.hw_cursor.hidden = true;
     for (;;) {
         draw_lines(w);
-        current.show();
-        int first = scrolled(w, current.read_key());
+        state.current.show();
+        int first = scrolled(w, state.current.read_key());
         if (first < 0) break;
         w.first = first;
     }
     close_window();
     if (was_active) activate_window(was_active);
-    hw_cursor = saved_cursor;
+    state.hw_cursor = saved_cursor;
 }
 
 void show_notice(const char* text) {

@@ -10,10 +10,6 @@
 
 namespace kit {
 namespace detail {
-std::vector<std::unique_ptr<window>> windows;
-window* active = nullptr;
-int status_of_last_op = ok;
-
 static int border_width(const window& w) {
     return w.style == border_none ? 0 : 1;
 }
@@ -31,40 +27,33 @@ int interior_width(const window& w) {
 }
 
 void sync_hw_cursor() {
-    if (active)
-        set_hw_cursor(interior_top(*active) + active->row, interior_left(*active) + active->col);
+    if (state.active)
+        set_hw_cursor(interior_top(*state.active) + state.active->row,
+                      interior_left(*state.active) + state.active->col);
 }
 
 bool put_cell(int row, int col, uint8_t ch, uint8_t attr) {
-    if (!active || row < 0 || col < 0 || row >= interior_height(*active) ||
-        col >= interior_width(*active))
+    if (!state.active || row < 0 || col < 0 || row >= interior_height(*state.active) ||
+        col >= interior_width(*state.active))
         return false;
-    screen[interior_top(*active) + row][interior_left(*active) + col] = {ch, attr};
+    state.screen[interior_top(*state.active) + row][interior_left(*state.active) + col] = {ch,
+                                                                                           attr};
     return true;
 }
 
-static window_handle handles_given = 0;
-
-void reset_windows() {
-    windows.clear();
-    active = nullptr;
-    status_of_last_op = ok;
-    handles_given = 0;
-}
-
 static int set_status(int status) {
-    return status_of_last_op = status;
+    return state.status_of_last_op = status;
 }
 
 static window* find(window_handle handle) {
-    for (auto& w : windows)
+    for (auto& w : state.windows)
         if (w->handle == handle) return w.get();
     return nullptr;
 }
 
 // Handles are never reused, so a stale handle cannot name a newer window.
 static window_handle next_handle() {
-    return ++handles_given;
+    return ++state.handles_given;
 }
 
 // Saves a cell under window w and marks it covered, once.
@@ -72,7 +61,7 @@ static void cover(window& w, int row, int col) {
     if (row < 0 || row >= screen_rows || col < 0 || col >= screen_cols || w.covers[row][col])
         return;
     w.covers[row][col] = true;
-    w.under[row][col] = screen[row][col];
+    w.under[row][col] = state.screen[row][col];
 }
 } // namespace detail
 
@@ -107,17 +96,17 @@ static void draw_border(const window& w) {
     const border_chars* b = border_of(w.style);
     if (!b) return;
     for (int col = w.left + 1; col < w.right; ++col) {
-        screen[w.top][col] = {b->h, w.border_attr};
-        screen[w.bottom][col] = {b->h, w.border_attr};
+        state.screen[w.top][col] = {b->h, w.border_attr};
+        state.screen[w.bottom][col] = {b->h, w.border_attr};
     }
     for (int row = w.top + 1; row < w.bottom; ++row) {
-        screen[row][w.left] = {b->v, w.border_attr};
-        screen[row][w.right] = {b->v, w.border_attr};
+        state.screen[row][w.left] = {b->v, w.border_attr};
+        state.screen[row][w.right] = {b->v, w.border_attr};
     }
-    screen[w.top][w.left] = {b->tl, w.border_attr};
-    screen[w.top][w.right] = {b->tr, w.border_attr};
-    screen[w.bottom][w.left] = {b->bl, w.border_attr};
-    screen[w.bottom][w.right] = {b->br, w.border_attr};
+    state.screen[w.top][w.left] = {b->tl, w.border_attr};
+    state.screen[w.top][w.right] = {b->tr, w.border_attr};
+    state.screen[w.bottom][w.left] = {b->bl, w.border_attr};
+    state.screen[w.bottom][w.right] = {b->br, w.border_attr};
 }
 
 window_handle open_window(int top, int left, int bottom, int right, int style, uint8_t border_attr,
@@ -135,11 +124,11 @@ window_handle open_window(int top, int left, int bottom, int right, int style, u
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col) {
             cover(*w, row, col);
-            screen[row][col] = {' ', interior_attr};
+            state.screen[row][col] = {' ', interior_attr};
         }
     draw_border(*w);
-    windows.emplace_back(w);
-    active = w;
+    state.windows.emplace_back(w);
+    state.active = w;
     sync_hw_cursor();
     set_status(ok);
     return w->handle;
@@ -149,13 +138,13 @@ window_handle open_window(int top, int left, int bottom, int right, int style, u
 // of the window from its second row to one row below it, and the row below it
 // from its third column to two columns beyond its right edge.
 int shadow_window() {
-    if (!active) return set_status(no_window_open);
-    window& w = *active;
+    if (!state.active) return set_status(no_window_open);
+    window& w = *state.active;
     if (w.shadowed) return set_status(ok);
     auto shade = [&](int row, int col) {
         if (row < 0 || row >= screen_rows || col < 0 || col >= screen_cols) return;
         cover(w, row, col);
-        screen[row][col].attr = 0x07;
+        state.screen[row][col].attr = 0x07;
     };
     for (int row = w.top + 1; row <= w.bottom + 1; ++row)
         for (int col = w.right + 1; col <= w.right + 2; ++col)
@@ -167,14 +156,14 @@ int shadow_window() {
 }
 
 int title_window(const char* title, uint8_t attr) {
-    if (!active) return set_status(no_window_open);
-    const window& w = *active;
+    if (!state.active) return set_status(no_window_open);
+    const window& w = *state.active;
     int width = w.right - w.left + 1;
     int length = static_cast<int>(std::strlen(title));
     int start = w.left + width / 2 - length / 2;
     for (int i = 0; i < length; ++i) {
         int col = start + i;
-        if (col > w.left && col < w.right) screen[w.top][col] = {uint8_t(title[i]), attr};
+        if (col > w.left && col < w.right) state.screen[w.top][col] = {uint8_t(title[i]), attr};
     }
     return set_status(ok);
 }
@@ -184,10 +173,10 @@ static void uncover(const window& w, size_t index) {
     for (int row = 0; row < screen_rows; ++row)
         for (int col = 0; col < screen_cols; ++col) {
             if (!w.covers[row][col]) continue;
-            cell* target = &screen[row][col];
-            for (size_t above = index + 1; above < windows.size(); ++above)
-                if (windows[above]->covers[row][col]) {
-                    target = &windows[above]->under[row][col];
+            cell* target = &state.screen[row][col];
+            for (size_t above = index + 1; above < state.windows.size(); ++above)
+                if (state.windows[above]->covers[row][col]) {
+                    target = &state.windows[above]->under[row][col];
                     break;
                 }
             *target = w.under[row][col];
@@ -195,41 +184,43 @@ static void uncover(const window& w, size_t index) {
 }
 
 int close_window() {
-    if (!active) return set_status(no_window_open);
+    if (!state.active) return set_status(no_window_open);
     size_t index = 0;
-    while (windows[index].get() != active)
+    while (state.windows[index].get() != state.active)
         ++index;
-    uncover(*active, index);
-    windows.erase(windows.begin() + static_cast<long>(index));
-    active = windows.empty() ? nullptr : windows[index > 0 ? index - 1 : windows.size() - 1].get();
+    uncover(*state.active, index);
+    state.windows.erase(state.windows.begin() + static_cast<long>(index));
+    state.active = state.windows.empty()
+                       ? nullptr
+                       : state.windows[index > 0 ? index - 1 : state.windows.size() - 1].get();
     sync_hw_cursor();
     return set_status(ok);
 }
 
 void close_all_windows() {
-    while (active)
+    while (state.active)
         close_window();
 }
 
 int activate_window(window_handle handle) {
     window* w = find(handle);
     if (!w) return set_status(no_window_open);
-    active = w;
+    state.active = w;
     sync_hw_cursor();
     return set_status(ok);
 }
 
 window_handle active_window() {
-    return active ? active->handle : 0;
+    return state.active ? state.active->handle : 0;
 }
 
 int last_status() {
-    return status_of_last_op;
+    return state.status_of_last_op;
 }
 
 void window_origin(int& top, int& left) {
-    top = active ? interior_top(*active) : 0;
-    left = active ? interior_left(*active) : 0;
+    top = state.active ? interior_top(*state.active) : 0;
+    left = state.active ? interior_left(*state.active) : 0;
 }
 
 } // namespace kit

@@ -89,7 +89,7 @@ static void console_show() {
     for (int row = 0; row < screen_rows && row < height; ++row)
         for (int col = 0; col < screen_cols && col < width; ++col)
             now[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)] =
-                cell_of(screen[row][col]);
+                cell_of(state.screen[row][col]);
     if (shown.size() != now.size()) shown.clear();
     for (int row = 0; row < height; ++row) {
         auto begin = now.begin() + row * width;
@@ -104,10 +104,10 @@ static void console_show() {
         copy_rows(line, area, true);
     }
     shown = std::move(now);
-    CONSOLE_CURSOR_INFO cursor = {found.cursor.dwSize, hw_cursor.hidden ? FALSE : TRUE};
+    CONSOLE_CURSOR_INFO cursor = {found.cursor.dwSize, state.hw_cursor.hidden ? FALSE : TRUE};
     SetConsoleCursorInfo(output, &cursor);
-    SetConsoleCursorPosition(output, {static_cast<SHORT>(window_area.Left + hw_cursor.col),
-                                      static_cast<SHORT>(window_area.Top + hw_cursor.row)});
+    SetConsoleCursorPosition(output, {static_cast<SHORT>(window_area.Left + state.hw_cursor.col),
+                                      static_cast<SHORT>(window_area.Top + state.hw_cursor.row)});
     LeaveCriticalSection(&console_lock);
 }
 
@@ -289,12 +289,8 @@ void start_terminal() {
     taken = 1;
     std::atexit(console_give_back);
     SetConsoleCtrlHandler(on_console_event, TRUE);
-    current = {console_read_key, console_key_waiting, console_discard_keys, console_show,
-               console_give_back};
-    reset_windows();
-    reset_hot_keys();
-    clear_screen(0x07);
-    hw_cursor = {};
+    reset_state({console_read_key, console_key_waiting, console_discard_keys, console_show,
+                 console_give_back});
 }
 
 } // namespace kit

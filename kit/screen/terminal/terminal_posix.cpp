@@ -114,7 +114,7 @@ static void show_too_small_notice() {
 static void show_cells() {
     for (int row = 0; row < screen_rows; ++row)
         for (int col = 0; col < screen_cols; ++col) {
-            const cell c = screen[row][col];
+            const cell c = state.screen[row][col];
             wchar_t glyph[2] = {utf8 ? static_cast<wchar_t>(cp437_unicode(c.ch))
                                      : static_cast<wchar_t>(cp437_ascii(c.ch)),
                                 L'\0'};
@@ -122,8 +122,8 @@ static void show_cells() {
             setcchar(&shown, glyph, attributes_of(c.attr), pair_of(c.attr), nullptr);
             mvadd_wch(row, col, &shown); // the last cell reports ERR but is drawn
         }
-    curs_set(hw_cursor.hidden ? 0 : 1);
-    move(hw_cursor.row, hw_cursor.col);
+    curs_set(state.hw_cursor.hidden ? 0 : 1);
+    move(state.hw_cursor.row, state.hw_cursor.col);
     refresh();
 }
 
@@ -284,12 +284,8 @@ void start_terminal() {
     set_give_back_bytes(give_back_bytes());
     catch_signals();
     set_up_colours();
-    current = {terminal_read_key, terminal_key_waiting, terminal_discard_keys, terminal_show,
-               terminal_give_back};
-    reset_windows();
-    reset_hot_keys();
-    clear_screen(0x07);
-    hw_cursor = {};
+    reset_state({terminal_read_key, terminal_key_waiting, terminal_discard_keys, terminal_show,
+                 terminal_give_back});
 }
 
 } // namespace kit
