@@ -61,9 +61,8 @@ struct board_options {
     std::map<int, std::vector<std::string>> board_words; // --board K:OPTIONS, by board (1 = first)
     std::vector<std::string> common_args;                // the options every board of --boards gets
 };
-extern board_options options;
 
-// Parses the command line into `options`; prints the reason and returns false
+// Parses the command line into `state.options`; prints the reason and returns false
 // on a bad one.
 bool parse_options(int argc, char** argv);
 // "nak*5,0x43,esc" -> script; false on a bad token.
@@ -75,16 +74,11 @@ std::string unescape(const std::string& text);
 double now_s();
 
 // --- line.cpp: the pseudo-terminal and its pacing ---
-extern int master_fd;      // -1 once the board has hung the line up
-extern long monitor_speed; // the board's own line speed
-extern long loader_speed;  // the loader's port speed, as last seen
-extern std::string slave_path;
 bool line_open();
 // True once the loader has put its port into raw mode (the user may power up).
 bool line_configured();
 void line_send(const std::string& bytes);
-double line_send_byte(uint8_t b);   // returns when the byte is all on the loader's side
-extern double delivered_byte_start; // when the byte being handed on began to arrive
+double line_send_byte(uint8_t b); // returns when the byte is all on the loader's side
 void line_hangup();
 // From now on the board sends noise without pause (no ':', ACK, NAK or ESC in it).
 void line_babble();
@@ -116,7 +110,26 @@ int run_boards(const char* program);
 int run_board(); // the board's exit status: the loader's, 124 if stopped, 125 on set-up failure
 void signal_loader(int signal); // when the board started the loader
 enum class board_mode { off, monitor, ymodem, bridge, burner, hung };
-extern board_mode mode;
+
+// The board's state: one simulated board per process (--boards starts one
+// process per board).
+struct state_value {
+    board_options options;
+    // The line (line.cpp).
+    int master_fd = -1;        // -1 once the board has hung the line up
+    long monitor_speed = 9600; // the board's own line speed
+    long loader_speed = 0;     // the loader's port speed, as last seen
+    std::string slave_path;
+    double delivered_byte_start = 0; // when the byte being handed on began to arrive
+    board_mode mode = board_mode::off;
+    // The monitor (monitor.cpp).
+    bool monitor_signed_on = false;
+    bool monitor_back_at_9600 = false; // a "speed" command has brought the line back down
+    // The burner program as the Ymodem receiver stored it, for "g", "db" and "d".
+    std::vector<uint8_t> burner_memory;
+    bool burner_loaded = false;
+};
+extern state_value state;
 void set_mode(board_mode m);
 void deliver_byte(uint8_t b);
 
@@ -124,12 +137,6 @@ void deliver_byte(uint8_t b);
 void monitor_byte(uint8_t b);
 double monitor_tick(double now); // sign-on timer; returns its next event time
 void monitor_prompt();
-extern bool monitor_signed_on;
-extern bool monitor_back_at_9600; // a "speed" command has brought the line back down
-
-// The burner program as the Ymodem receiver stored it, for "g", "db" and "d".
-extern std::vector<uint8_t> burner_memory;
-extern bool burner_loaded;
 
 // --- ymodem_receiver.cpp ---
 void ymodem_start(double now);

@@ -37,12 +37,12 @@ void on_stop(int signal) {
 // Starts board `index` (1 = first); its line from the first line it prints.
 started_board start_board(const char* program, int index) {
     std::vector<std::string> args{program};
-    args.insert(args.end(), options.common_args.begin(), options.common_args.end());
-    auto extra = options.board_words.find(index);
-    if (extra != options.board_words.end())
+    args.insert(args.end(), state.options.common_args.begin(), state.options.common_args.end());
+    auto extra = state.options.board_words.find(index);
+    if (extra != state.options.board_words.end())
         args.insert(args.end(), extra->second.begin(), extra->second.end());
     args.push_back("--out");
-    args.push_back(options.out_dir + "/board" + std::to_string(index));
+    args.push_back(state.options.out_dir + "/board" + std::to_string(index));
     int out[2];
     started_board board;
     if (pipe(out) != 0) return board;
@@ -73,12 +73,12 @@ started_board start_board(const char* program, int index) {
 }
 
 pid_t start_loader(const std::vector<started_board>& boards) {
-    std::vector<std::string> args{options.loader_argv[0]};
+    std::vector<std::string> args{state.options.loader_argv[0]};
     for (const started_board& b : boards) {
         args.push_back("--port");
         args.push_back(b.line);
     }
-    args.insert(args.end(), options.loader_argv.begin() + 1, options.loader_argv.end());
+    args.insert(args.end(), state.options.loader_argv.begin() + 1, state.options.loader_argv.end());
     pid_t pid = fork();
     if (pid != 0) return pid;
     signal(SIGINT, SIG_DFL);
@@ -96,7 +96,7 @@ int wait_for_loader(pid_t loader) {
     while (waitpid(loader, &status, WNOHANG) != loader) {
         for (; forwarded < terms_received; ++forwarded)
             kill(loader, SIGTERM);
-        if (kill_at < 0 && now_s() > options.timeout_s) {
+        if (kill_at < 0 && now_s() > state.options.timeout_s) {
             kill(loader, SIGTERM);
             kill_at = now_s() + kill_grace_s;
         }
@@ -117,13 +117,13 @@ void end_boards(const std::vector<started_board>& boards) {
 } // namespace
 
 int run_boards(const char* program) {
-    if (!make_out_dir(options.out_dir)) return 125;
+    if (!make_out_dir(state.options.out_dir)) return 125;
     struct sigaction action {};
     action.sa_handler = on_stop; // no SA_RESTART: the wait for the loader sees each signal
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     std::vector<started_board> boards;
-    for (int i = 1; i <= options.boards; ++i) {
+    for (int i = 1; i <= state.options.boards; ++i) {
         boards.push_back(start_board(program, i));
         if (boards.back().line.empty()) {
             fprintf(stderr, "vortaboard: board %d did not start\n", i);
@@ -131,7 +131,7 @@ int run_boards(const char* program) {
             return 125;
         }
     }
-    if (options.loader_argv.empty()) {
+    if (state.options.loader_argv.empty()) {
         for (size_t i = 0; i < boards.size(); ++i)
             printf("vortaboard: board %zu's line is %s\n", i + 1, boards[i].line.c_str());
         printf("start the loader with");

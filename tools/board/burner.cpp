@@ -55,13 +55,13 @@ void back_to_monitor() {
 
 void send_ready_burst() {
     ready_sent = true;
-    if (options.burner_hangup) {
+    if (state.options.burner_hangup) {
         log_event("burner: hangs the line up instead of its ready burst");
         line_hangup();
         return;
     }
-    line_send(options.ready);
-    for (char c : options.ready) {
+    line_send(state.options.ready);
+    for (char c : state.options.ready) {
         uint8_t b = static_cast<uint8_t>(c);
         if (b == esc) {
             log_event("burner: gives up (ESC)");
@@ -90,12 +90,12 @@ void take_packet(const std::vector<uint8_t>& packet) {
     if (sum != packet[66]) return (void)bad_packet("bad checksum");
     bool repeat = packet_number > 1 && serial == last_serial;
     int number = repeat ? packet_number - 1 : packet_number;
-    if (options.silent_from_packet && number >= options.silent_from_packet) {
+    if (state.options.silent_from_packet && number >= state.options.silent_from_packet) {
         log_event("burner: silent from packet %d", number);
         silent = true;
         return;
     }
-    const reply* r = scripted_reply(options.packet_faults, number, ++arrivals[number]);
+    const reply* r = scripted_reply(state.options.packet_faults, number, ++arrivals[number]);
     if (r) {
         log_event("burner packet %d serial %u arrival %d: scripted reply", number, serial,
                   arrivals[number]);
@@ -108,14 +108,14 @@ void take_packet(const std::vector<uint8_t>& packet) {
         return (void)bad_packet("unexpected serial");
     image.insert(image.end(), &packet[2], &packet[2 + data_size]);
     last_serial = serial;
-    if (number == options.interrupt_at_packet) signal_loader(SIGINT);
+    if (number == state.options.interrupt_at_packet) signal_loader(SIGINT);
     packet_number++;
     summary_set("packets_taken", packet_number - 1);
     summary_set_seconds("packet_stage_s", answer(ack) - packets.stage_start());
 }
 
 void take_eot() {
-    if (first_eot && options.nak_first_eot) {
+    if (first_eot && state.options.nak_first_eot) {
         first_eot = false;
         log_event("burner: NAK to the first EOT");
         answer(nak);

@@ -11,7 +11,7 @@ void frame_assembler::take(uint8_t b) {
             bytes_.push_back(b);
             summary_set(kind_.sent_key, ++sent_);
             if (stage_start_ < 0) {
-                stage_start_ = delivered_byte_start;
+                stage_start_ = state.delivered_byte_start;
                 phase(kind_.phase_name);
             }
             kind_.on_start();

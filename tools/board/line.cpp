@@ -25,12 +25,6 @@
 
 namespace board {
 
-int master_fd = -1;
-long monitor_speed = 9600;
-long loader_speed = 0;
-std::string slave_path;
-double delivered_byte_start = 0;
-
 namespace {
 
 constexpr double bits_per_byte = 10;   // start bit, 8 data bits, stop bit
@@ -60,7 +54,7 @@ constexpr size_t babble_queue = 512; // noise kept queued ahead of the line
 // Once the loader holds the port, another program must not get it: the open is
 // refused (TIOCEXCL) or, for root, the lock is taken (flock).
 void probe_port_lock() {
-    int fd = open(slave_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(state.slave_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     const char* verdict = "shared";
     if (fd < 0)
         verdict = errno == EBUSY ? "open refused" : "open failed";
@@ -95,13 +89,13 @@ long speed_value(speed_t s) {
 }
 
 void sample_loader_port() {
-    if (master_fd < 0) return;
+    if (state.master_fd < 0) return;
     termios t{};
-    if (tcgetattr(master_fd, &t) != 0) return;
+    if (tcgetattr(state.master_fd, &t) != 0) return;
     long speed = speed_value(cfgetospeed(&t));
-    if (speed != loader_speed) {
+    if (speed != state.loader_speed) {
         log_event("loader port speed %ld", speed);
-        loader_speed = speed;
+        state.loader_speed = speed;
     }
     bool raw = (t.c_lflag & (ICANON | ECHO)) == 0;
     if (raw != port_raw) log_event("loader port %s", raw ? "raw" : "not raw");
@@ -110,18 +104,19 @@ void sample_loader_port() {
 }
 
 double byte_time() {
-    return options.pace ? bits_per_byte / monitor_speed : 0;
+    return state.options.pace ? bits_per_byte / state.monitor_speed : 0;
 }
 
 } // namespace
 
 bool line_open() {
-    master_fd = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_fd < 0 || grantpt(master_fd) != 0 || unlockpt(master_fd) != 0) return false;
-    fcntl(master_fd, F_SETFD, FD_CLOEXEC);
-    fcntl(master_fd, F_SETFL, fcntl(master_fd, F_GETFL) | O_NONBLOCK);
-    slave_path = ptsname(master_fd);
-    slave_fd = open(slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    state.master_fd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (state.master_fd < 0 || grantpt(state.master_fd) != 0 || unlockpt(state.master_fd) != 0)
+        return false;
+    fcntl(state.master_fd, F_SETFD, FD_CLOEXEC);
+    fcntl(state.master_fd, F_SETFL, fcntl(state.master_fd, F_GETFL) | O_NONBLOCK);
+    state.slave_path = ptsname(state.master_fd);
+    slave_fd = open(state.slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave_fd < 0) return false;
     // A serial port comes up at 9600 with the driver's other defaults, but
     // without software flow control: a loader that keeps the flow-control
@@ -146,8 +141,8 @@ double line_send_byte(uint8_t b) {
     // when the board got round to it.
     double start = answering_at >= 0 ? answering_at : now_s();
     double due = std::max(start, tx_free_at) + byte_time();
-    if (master_fd < 0) return due;
-    if (options.pace) tx_free_at = due;
+    if (state.master_fd < 0) return due;
+    if (state.options.pace) tx_free_at = due;
     tx.push_back({b, due});
     return due;
 }
@@ -158,10 +153,10 @@ void line_send(const std::string& bytes) {
 }
 
 void line_hangup() {
-    if (master_fd < 0) return;
+    if (state.master_fd < 0) return;
     log_event("line hung up (pty master closed)");
-    close(master_fd);
-    master_fd = -1;
+    close(state.master_fd);
+    state.master_fd = -1;
     tx.clear();
     rx.clear();
 }
@@ -172,25 +167,25 @@ void line_babble() {
 }
 
 void line_poll(double deadline) {
-    if (master_fd < 0) {
+    if (state.master_fd < 0) {
         usleep(static_cast<useconds_t>(poll_slice_s * 1e6));
         return;
     }
-    long before = loader_speed;
+    long before = state.loader_speed;
     double wait = std::clamp(deadline - now_s(), 0.0, poll_slice_s);
-    pollfd p{master_fd, POLLIN, 0};
+    pollfd p{state.master_fd, POLLIN, 0};
     timespec ts{0, static_cast<long>(wait * 1e9)};
     int n = ppoll(&p, 1, &ts, nullptr);
     sample_loader_port();
     if (n <= 0 || !(p.revents & POLLIN)) return;
     uint8_t buf[4096];
-    ssize_t got = read(master_fd, buf, sizeof buf);
+    ssize_t got = read(state.master_fd, buf, sizeof buf);
     double now = now_s();
     for (ssize_t i = 0; i < got; i++) {
         record_transcript(buf[i]);
         double due = std::max(now, rx_free_at) + byte_time();
-        if (options.pace) rx_free_at = due;
-        rx.push_back({buf[i], due, before, loader_speed});
+        if (state.options.pace) rx_free_at = due;
+        rx.push_back({buf[i], due, before, state.loader_speed});
     }
 }
 
@@ -198,24 +193,24 @@ double line_deliver() {
     while (!rx.empty() && rx.front().due <= now_s()) {
         rx_byte b = rx.front();
         rx.pop_front();
-        if (b.speed_before != monitor_speed && b.speed_after != monitor_speed) {
+        if (b.speed_before != state.monitor_speed && b.speed_after != state.monitor_speed) {
             log_event("garbled 0x%02x (loader at %ld, board at %ld)", b.value, b.speed_after,
-                      monitor_speed);
+                      state.monitor_speed);
             summary_set("garbled_bytes", ++garbled);
-            if (mode == board_mode::monitor) record_monitor_byte(b.value);
+            if (state.mode == board_mode::monitor) record_monitor_byte(b.value);
             continue;
         }
-        delivered_byte_start = b.due - byte_time();
+        state.delivered_byte_start = b.due - byte_time();
         answering_at = b.due;
         deliver_byte(b.value);
         answering_at = -1;
-        if (master_fd < 0) return never; // the role hung the line up
+        if (state.master_fd < 0) return never; // the role hung the line up
     }
     return rx.empty() ? never : rx.front().due;
 }
 
 double line_flush() {
-    if (master_fd < 0) return never;
+    if (state.master_fd < 0) return never;
     double now = now_s();
     static const std::string noise = "noise ";
     for (size_t i = 0; babbling && tx.size() < babble_queue; i++)
@@ -225,7 +220,7 @@ double line_flush() {
         out.push_back(static_cast<char>(tx.front().value));
         tx.pop_front();
     }
-    ssize_t n = out.empty() ? 0 : write(master_fd, out.data(), out.size());
+    ssize_t n = out.empty() ? 0 : write(state.master_fd, out.data(), out.size());
     size_t done = n > 0 ? static_cast<size_t>(n) : 0;
     if (n < 0 && errno != EAGAIN) done = out.size(); // nobody can read them
     // What the loader's input queue cannot take yet goes again at the next turn.

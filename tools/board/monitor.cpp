@@ -12,11 +12,6 @@
 
 namespace board {
 
-bool monitor_signed_on = false;
-bool monitor_back_at_9600 = false;
-std::vector<uint8_t> burner_memory;
-bool burner_loaded = false;
-
 namespace {
 
 constexpr const char* prompt = "\r\n:";
@@ -51,7 +46,7 @@ void dump_line() {
     int n = snprintf(text, sizeof text, "\r\n%04X:%04X ", dump_segment, dump_offset);
     std::string out(text, static_cast<size_t>(n));
     for (int i = 0; i < dump_bytes; i++, dump_offset++) {
-        uint8_t b = dump_offset < burner_memory.size() ? burner_memory[dump_offset] : 0;
+        uint8_t b = dump_offset < state.burner_memory.size() ? state.burner_memory[dump_offset] : 0;
         snprintf(text, sizeof text, " %02X", b);
         out += text;
     }
@@ -68,14 +63,14 @@ void run_address_command(const std::string& cmd, const std::string& arg) {
     }
     if (cmd == "yload") {
         phase("ymodem");
-        if (!options.rb_dir.empty()) {
+        if (!state.options.rb_dir.empty()) {
             if (!bridge_start()) monitor_prompt();
         } else {
             ymodem_start(now_s());
         }
     } else if (cmd == "g") {
         phase("burner");
-        summary_set("g_with_burner", burner_loaded ? 1 : 0);
+        summary_set("g_with_burner", state.burner_loaded ? 1 : 0);
         burner_start(now_s());
     } else { // db
         phase("db and d");
@@ -91,15 +86,15 @@ void execute(const std::string& text) {
     std::istringstream words(text);
     std::string cmd, arg;
     words >> cmd >> arg;
-    if (cmd == options.babble_after) line_babble();
+    if (cmd == state.options.babble_after) line_babble();
     if (cmd == "speed" && speed_of(arg)) {
-        monitor_back_at_9600 = speed_of(arg) == 9600 && monitor_speed != 9600;
-        monitor_speed = speed_of(arg);
-        summary_set("monitor_speed", monitor_speed);
-        phase(monitor_speed == 9600 ? "speed 9600" : "speed up");
+        state.monitor_back_at_9600 = speed_of(arg) == 9600 && state.monitor_speed != 9600;
+        state.monitor_speed = speed_of(arg);
+        summary_set("monitor_speed", state.monitor_speed);
+        phase(state.monitor_speed == 9600 ? "speed 9600" : "speed up");
     } else if (cmd == "dls") {
         phase("dls");
-        line_send(options.dls_reply);
+        line_send(state.options.dls_reply);
         monitor_prompt();
     } else if (cmd == "yload" || cmd == "g" || cmd == "db") {
         run_address_command(cmd, arg);
@@ -135,16 +130,16 @@ void monitor_byte(uint8_t b) {
 }
 
 double monitor_tick(double now) {
-    if (monitor_signed_on || options.no_signon) return 1e18;
+    if (state.monitor_signed_on || state.options.no_signon) return 1e18;
     if (!line_configured()) return now + 0.01;
     if (configured_at < 0) configured_at = now;
-    double at = configured_at + options.power_up_ms / 1000.0;
+    double at = configured_at + state.options.power_up_ms / 1000.0;
     if (now < at) return at;
-    monitor_signed_on = true;
+    state.monitor_signed_on = true;
     phase("sign-on");
     set_mode(board_mode::monitor);
-    line_send(options.signon);
-    if (options.babble_after == "signon") line_babble();
+    line_send(state.options.signon);
+    if (state.options.babble_after == "signon") line_babble();
     return 1e18;
 }
 

@@ -7,8 +7,6 @@
 
 namespace board {
 
-board_options options;
-
 namespace {
 
 constexpr const char* usage_text =
@@ -73,7 +71,7 @@ bool parse_board_words(const char* arg) {
     char* end = nullptr;
     long index = strtol(arg, &end, 10);
     if (end == arg || *end != ':' || index < 1) return false;
-    std::vector<std::string>& words = options.board_words[static_cast<int>(index)];
+    std::vector<std::string>& words = state.options.board_words[static_cast<int>(index)];
     std::string word;
     for (const char* c = end + 1;; ++c) {
         if (*c == '\0' || *c == ' ') {
@@ -96,33 +94,33 @@ bool parse_number(const char* arg, double& out) {
 bool parse_one(const std::string& opt, const char* arg) {
     double n = 0;
     if (opt == "--out")
-        options.out_dir = arg;
+        state.options.out_dir = arg;
     else if (opt == "--boards" && parse_number(arg, n) && n >= 1 && n <= 64)
-        options.boards = static_cast<int>(n);
+        state.options.boards = static_cast<int>(n);
     else if (opt == "--board")
         return parse_board_words(arg);
     else if (opt == "--power-up" && parse_number(arg, n))
-        options.power_up_ms = static_cast<int>(n);
+        state.options.power_up_ms = static_cast<int>(n);
     else if (opt == "--signon")
-        options.signon = unescape(arg);
+        state.options.signon = unescape(arg);
     else if (opt == "--dls-reply")
-        options.dls_reply = unescape(arg);
+        state.options.dls_reply = unescape(arg);
     else if (opt == "--ready")
-        options.ready = unescape(arg);
+        state.options.ready = unescape(arg);
     else if (opt == "--frame")
-        return parse_fault(arg, options.frame_faults);
+        return parse_fault(arg, state.options.frame_faults);
     else if (opt == "--packet")
-        return parse_fault(arg, options.packet_faults);
+        return parse_fault(arg, state.options.packet_faults);
     else if (opt == "--silent-from" && parse_number(arg, n) && n >= 1)
-        options.silent_from_packet = static_cast<int>(n);
+        state.options.silent_from_packet = static_cast<int>(n);
     else if (opt == "--babble-after")
-        options.babble_after = arg;
+        state.options.babble_after = arg;
     else if (opt == "--interrupt-at-packet" && parse_number(arg, n) && n >= 1)
-        options.interrupt_at_packet = static_cast<int>(n);
+        state.options.interrupt_at_packet = static_cast<int>(n);
     else if (opt == "--rb")
-        options.rb_dir = arg;
+        state.options.rb_dir = arg;
     else if (opt == "--timeout" && parse_number(arg, n))
-        options.timeout_s = n;
+        state.options.timeout_s = n;
     else
         return false;
     return true;
@@ -206,8 +204,8 @@ bool parse_options(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         std::string opt = argv[i];
         if (opt == "--") {
-            options.loader_argv.assign(argv + i + 1, argv + argc);
-            return !options.loader_argv.empty() || (fputs(usage_text, stderr), false);
+            state.options.loader_argv.assign(argv + i + 1, argv + argc);
+            return !state.options.loader_argv.empty() || (fputs(usage_text, stderr), false);
         }
         if (opt == "--help") {
             fputs(usage_text, stdout);
@@ -218,17 +216,17 @@ bool parse_options(int argc, char** argv) {
             exit(0);
         }
         bool own = opt == "--boards" || opt == "--board" || opt == "--out";
-        if (!own) options.common_args.push_back(opt);
+        if (!own) state.options.common_args.push_back(opt);
         if (opt == "--pace")
-            options.pace = true;
+            state.options.pace = true;
         else if (opt == "--no-signon")
-            options.no_signon = true;
+            state.options.no_signon = true;
         else if (opt == "--nak-first-eot")
-            options.nak_first_eot = true;
+            state.options.nak_first_eot = true;
         else if (opt == "--burner-hangup")
-            options.burner_hangup = true;
+            state.options.burner_hangup = true;
         else if (i + 1 < argc && parse_one(opt, argv[i + 1])) {
-            if (!own) options.common_args.push_back(argv[i + 1]);
+            if (!own) state.options.common_args.push_back(argv[i + 1]);
             i++;
         } else {
             fprintf(stderr, "vortaboard: bad option or value: %s\n%s", opt.c_str(), usage_text);

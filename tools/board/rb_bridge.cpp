@@ -97,7 +97,7 @@ void pump(int fd, bool is_rb_line) {
 void child_exec(const std::string& slave, int out_fd, int log_fd) {
     setsid();
     int fd = open(slave.c_str(), O_RDWR);
-    if (fd < 0 || chdir(options.rb_dir.c_str()) != 0) _exit(127);
+    if (fd < 0 || chdir(state.options.rb_dir.c_str()) != 0) _exit(127);
     termios t{};
     tcgetattr(fd, &t);
     cfmakeraw(&t);
@@ -132,9 +132,10 @@ bool bridge_start() {
     rb_log = log_fds[0];
     for (int fd : {rb_master, rb_out, rb_log})
         fcntl(fd, F_SETFL, O_NONBLOCK);
-    rb_log_out = open((options.out_dir + "/rb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    rb_log_out =
+        open((state.options.out_dir + "/rb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     log_event("adapter: rb started (pid %d) on %s in %s", rb_pid, slave.c_str(),
-              options.rb_dir.c_str());
+              state.options.rb_dir.c_str());
     set_mode(board_mode::bridge);
     return true;
 }
@@ -193,7 +194,7 @@ double bridge_tick(double now) {
             close(*fd);
             *fd = -1;
         }
-        burner_loaded = code == 0;
+        state.burner_loaded = code == 0;
         rb_done = true;
         frame.clear();
         phase("ymodem done");

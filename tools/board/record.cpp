@@ -25,7 +25,7 @@ std::map<std::string, std::string> summary;
 std::vector<std::pair<std::string, double>> phases;
 
 FILE* open_out(const char* name) {
-    std::string path = options.out_dir + "/" + name;
+    std::string path = state.options.out_dir + "/" + name;
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) perror(path.c_str());
     return f;
@@ -70,6 +70,8 @@ void log_event(const char* fmt, ...) {
     fprintf(log_file, "%10.6f ", now_s());
     va_list ap;
     va_start(ap, fmt);
+    // The analyzer loses the va_start above on some paths into here.
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
     vfprintf(log_file, fmt, ap);
     va_end(ap);
     fputc('\n', log_file);
@@ -90,8 +92,8 @@ void record_monitor_byte(uint8_t b) {
 
 void record_command(const std::string& line) {
     std::string text = printable(line);
-    log_event("command at %ld: \"%s\"", monitor_speed, text.c_str());
-    if (commands_file) fprintf(commands_file, "%ld %s\n", monitor_speed, text.c_str());
+    log_event("command at %ld: \"%s\"", state.monitor_speed, text.c_str());
+    if (commands_file) fprintf(commands_file, "%ld %s\n", state.monitor_speed, text.c_str());
 }
 
 void summary_set(const std::string& key, const std::string& value) {

@@ -16,7 +16,7 @@
 
 namespace board {
 
-board_mode mode = board_mode::off;
+state_value state;
 
 namespace {
 
@@ -54,16 +54,16 @@ void on_signal(int signal) {
 pid_t start_loader() {
     pid_t pid = fork();
     if (pid != 0) return pid;
-    setenv("VORTATRM_COM1", slave_path.c_str(), 1);
+    setenv("VORTATRM_COM1", state.slave_path.c_str(), 1);
     // As from a terminal: Ctrl+C and SIGTERM reach the loader even when the
     // board itself was started ignoring them.
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
-    exec_args(options.loader_argv, nullptr, 127);
+    exec_args(state.options.loader_argv, nullptr, 127);
 }
 
 double role_tick(double now) {
-    switch (mode) {
+    switch (state.mode) {
     case board_mode::off:
     case board_mode::monitor:
         return monitor_tick(now);
@@ -100,9 +100,9 @@ void record_loader_end(int status) {
         summary_set("loader_status", WEXITSTATUS(status));
     else
         summary_set("loader_signal", WTERMSIG(status));
-    summary_set("loader_port_speed", loader_speed);
-    summary_set("monitor_speed", monitor_speed);
-    summary_set("final_mode", mode_name(mode));
+    summary_set("loader_port_speed", state.loader_speed);
+    summary_set("monitor_speed", state.monitor_speed);
+    summary_set("final_mode", mode_name(state.mode));
 }
 
 } // namespace
@@ -141,12 +141,12 @@ void signal_loader(int signal) {
 }
 
 void set_mode(board_mode m) {
-    if (m != mode) log_event("mode %s", mode_name(m));
-    mode = m;
+    if (m != state.mode) log_event("mode %s", mode_name(m));
+    state.mode = m;
 }
 
 void deliver_byte(uint8_t b) {
-    switch (mode) {
+    switch (state.mode) {
     case board_mode::off:
         log_event("board off: byte 0x%02x dropped", b);
         break;
@@ -170,7 +170,7 @@ void deliver_byte(uint8_t b) {
 // Returns the board's exit status: the loader's, 124 when it had to be stopped.
 int run_board() {
     prctl(PR_SET_TIMERSLACK, 1UL); // pacing needs wake-ups to the tens of microseconds
-    if (!make_out_dir(options.out_dir)) return 125;
+    if (!make_out_dir(state.options.out_dir)) return 125;
     signal(SIGINT, on_signal);
     signal(SIGTERM, on_signal);
     if (!line_open()) {
@@ -178,12 +178,12 @@ int run_board() {
         return 125;
     }
     record_open();
-    summary_set("monitor_speed", monitor_speed);
+    summary_set("monitor_speed", state.monitor_speed);
     pid_t loader = -1;
-    if (options.loader_argv.empty()) {
+    if (state.options.loader_argv.empty()) {
         printf("vortaboard: the board's line is %s\n"
                "start the loader with VORTATRM_COM1=%s\n",
-               slave_path.c_str(), slave_path.c_str());
+               state.slave_path.c_str(), state.slave_path.c_str());
         fflush(stdout);
     } else {
         loader = loader_pid = start_loader();
@@ -200,14 +200,15 @@ int run_board() {
         // steps while the board still answers (a second one ends it).
         for (; loader > 0 && stops_forwarded < terms_received; ++stops_forwarded)
             signal_loader(SIGTERM);
-        if (loader > 0 && now > options.timeout_s) {
+        if (loader > 0 && now > state.options.timeout_s) {
             status = stop_loader(loader);
             timed_out = true;
             break;
         }
         if (loader < 0) {
-            closing_seen = closing_seen || (monitor_back_at_9600 && loader_speed == 9600);
-            if (stop_requested || now > options.timeout_s ||
+            closing_seen =
+                closing_seen || (state.monitor_back_at_9600 && state.loader_speed == 9600);
+            if (stop_requested || now > state.options.timeout_s ||
                 (closing_seen && now - last_activity > quiet_end_s && line_idle()))
                 break;
         }

@@ -103,7 +103,7 @@ void take_frame(const std::vector<uint8_t>& frame) {
     }
     bool repeat = header_done && !eot_seen && block == last_block;
     int index = repeat ? frame_index - 1 : frame_index;
-    const reply* r = scripted_reply(options.frame_faults, index, ++arrivals[index]);
+    const reply* r = scripted_reply(state.options.frame_faults, index, ++arrivals[index]);
     log_event("ymodem frame %d block %u arrival %d%s", index, block, arrivals[index],
               r ? " (scripted reply)" : "");
     if (r) {
@@ -139,7 +139,7 @@ void take_frame(const std::vector<uint8_t>& frame) {
 
 void take_eot() {
     phase("ymodem eot");
-    if (first_eot && options.nak_first_eot) {
+    if (first_eot && state.options.nak_first_eot) {
         first_eot = false;
         log_event("ymodem: NAK to the first EOT");
         answer(nak);
@@ -193,8 +193,8 @@ void ymodem_finish_record() {
     summary_set("burner_complete", complete ? 1 : 0);
     summary_set("burner_padding_ok", padding_ok ? 1 : 0);
     if (complete) received.resize(static_cast<size_t>(file_size));
-    burner_memory = received;
-    burner_loaded = complete;
+    state.burner_memory = received;
+    state.burner_loaded = complete;
     write_file("burner.bin", received);
 }
 
