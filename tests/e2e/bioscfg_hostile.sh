@@ -23,12 +23,22 @@ printf 'num\0lock = On\n' > nul.txt
 head -c 1000 /dev/zero | tr '\0' 'x' > long-value.txt
 sed -i 's/^/numlock = /' long-value.txt
 
-# row STATUS MESSAGE_START ARGS...: the run ends within 10 s in 200 MB with
-# STATUS and one line beginning "bioscfg: MESSAGE_START" (standard input as given).
+# The memory bound: 200 MB of address space; a sanitizer build reserves far
+# more than that for its shadow memory, so there the bound is on its resident
+# memory instead, which the sanitizer enforces itself.
+if grep -q __asan_init "$BIOSCFG"; then
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=400
+    memory_limit() { :; }
+else
+    memory_limit() { ulimit -v 200000; }
+fi
+
+# row STATUS MESSAGE_START ARGS...: the run ends within 10 s in bounded memory
+# with STATUS and one line beginning "bioscfg: MESSAGE_START" (standard input as given).
 row() {
     local status=$1 message=$2 got=0
     shift 2
-    (ulimit -v 200000; timeout 10 "$BIOSCFG" "$@" > out.txt 2> err.txt) || got=$?
+    (memory_limit; timeout 10 "$BIOSCFG" "$@" > out.txt 2> err.txt) || got=$?
     local first
     first=$(head -n1 err.txt)
     if [ "$got" -ne "$status" ] || [[ "$first" != "bioscfg: $message"* ]] ||
@@ -60,7 +70,7 @@ else
 fi
 # endless changes files, from a pipe and from standard input
 row 3 '-:1: a line longer than 4096 bytes' apply s.img o.img - < <(cat /dev/zero)
-(ulimit -v 200000; yes '' | timeout 10 "$BIOSCFG" apply s.img o.img - > out.txt 2> err.txt) || got=$?
+(memory_limit; yes '' | timeout 10 "$BIOSCFG" apply s.img o.img - > out.txt 2> err.txt) || got=$?
 [ "${got:-0}" -eq 3 ] && grep -q '^bioscfg: -: more than 1 MiB' err.txt ||
     fail "endless blank lines: status ${got:-0}, $(head -n1 err.txt)"
 [ ! -e o.img ] && [ ! -e o.bin ] || fail "an output was written"
