@@ -10,6 +10,9 @@ BIOSCFG=$(realpath "$1") BIOSEDIT=$2 MAKE_SAMPLE=$3 NO_UNNAMED=$(realpath "$4")
 export LC_ALL=C.UTF-8
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+# A sanitizer build refuses a library preloaded before its runtime unless told
+# that the order does not matter here (the library only takes O_TMPFILE away).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 
 size=$((256 * 1024 * 1024))
 big="$scratch/big.img"
