@@ -1,7 +1,7 @@
 // The key help: what F1 shows over a screen. The keys of every screen are
 // here, in one table; the hot keys in force add their own lines, and the
 // help note what the wait is about.
-#include "kit/screen/state.h"
+#include "kit/screen/popup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +60,6 @@ const screen_keys key_table[] = {
 };
 
 constexpr uint8_t help_attr = 0x70, keys_attr = 0x71;
-constexpr const char* closing_line = "Any key closes this window.";
 
 std::vector<std::pair<std::string, std::string>> help_note;
 
@@ -104,19 +103,10 @@ void detail::show_key_help(key_help help_screen, hot_key_list hot) {
         keys_width = std::max(keys_width, line.first.size());
     for (const auto& line : lines)
         width = std::max(width, keys_width + 2 + line.second.size());
-    // One blank column each side, a blank row and the closing line below.
-    const int inner_width = static_cast<int>(width) + 2;
-    const int inner_height = static_cast<int>(lines.size()) + 2;
-    const int top = (screen_rows - inner_height - 2) / 2;
-    const int left = (screen_cols - inner_width - 2) / 2;
-
-    hw_cursor_state saved_cursor = state.hw_cursor;
-    window_handle was_active = active_window();
-    if (!open_window(top, left, top + inner_height + 1, left + inner_width + 1, border_single,
-                     help_attr, help_attr))
+    popup_return back;
+    if (!open_popup(static_cast<int>(width), static_cast<int>(lines.size()), "[ KEYS ]", help_attr,
+                    closing_line, back))
         return; // no help rather than no screen
-    shadow_window();
-    title_window("[ KEYS ]", help_attr);
     for (size_t i = 0; i < lines.size(); ++i) {
         set_cursor(static_cast<int>(i), 1);
         set_text_attr(keys_attr);
@@ -125,14 +115,9 @@ void detail::show_key_help(key_help help_screen, hot_key_list hot) {
         set_text_attr(help_attr);
         put_plain(lines[i].second.c_str());
     }
-    set_cursor(inner_height - 1, 1);
-    put_plain(closing_line);
-    state.hw_cursor.hidden = true;
     state.current.show();
     state.current.read_key(); // any key closes the help, and is used up by it
-    close_window();
-    if (was_active) activate_window(was_active);
-    state.hw_cursor = saved_cursor;
+    close_popup(back);
 }
 
 } // namespace kit

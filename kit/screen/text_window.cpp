@@ -1,7 +1,7 @@
 // Windows of text over the screen: the changes of a run, a notice. They take
 // their keys from the back end directly, as the key help does: no hot key
 // or help runs inside them.
-#include "kit/screen/state.h"
+#include "kit/screen/popup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +14,6 @@ namespace {
 constexpr uint8_t window_attr = 0x70; // black on light grey, as the key help
 constexpr int widest = screen_cols - 6;
 constexpr int most_rows = screen_rows - 8; // of text, below the title and above the closing line
-constexpr const char* closing_line = "Any key closes this window.";
 constexpr const char* scrolling_line =
     "Up, Down, PgUp, PgDn: more. Any other key closes this window.";
 
@@ -74,21 +73,9 @@ void show_text_window(const char* title, const std::vector<std::string>& lines) 
         width = std::max(width, static_cast<int>(line.size()));
     text_window w{lines, std::min(static_cast<int>(lines.size()), most_rows),
                   std::min(width, widest)};
-    // One blank column each side, a blank row and the closing line below.
-    const int inner_width = w.width + 2, inner_height = w.rows + 2;
-    const int top = (screen_rows - inner_height - 2) / 2;
-    const int left = (screen_cols - inner_width - 2) / 2;
-
-    hw_cursor_state saved_cursor = state.hw_cursor;
-    window_handle was_active = active_window();
-    if (!open_window(top, left, top + inner_height + 1, left + inner_width + 1, border_single,
-                     window_attr, window_attr))
+    popup_return back;
+    if (!open_popup(w.width, w.rows, title, window_attr, closing, back))
         return; // nothing shown rather than no screen
-    shadow_window();
-    title_window(title, window_attr);
-    set_cursor(inner_height - 1, 1);
-    put_plain(closing);
-    state.hw_cursor.hidden = true;
     for (;;) {
         draw_lines(w);
         state.current.show();
@@ -96,9 +83,7 @@ void show_text_window(const char* title, const std::vector<std::string>& lines) 
         if (first < 0) break;
         w.first = first;
     }
-    close_window();
-    if (was_active) activate_window(was_active);
-    state.hw_cursor = saved_cursor;
+    close_popup(back);
 }
 
 void show_notice(const char* text) {

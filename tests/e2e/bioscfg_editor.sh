@@ -13,17 +13,6 @@ export LC_ALL=C.UTF-8
 source "$(dirname "$0")/lib.sh"
 launch_env="LANG=C.UTF-8"
 
-# save_as NAME: Save and Exit under NAME; the editor ends with status 0.
-save_as() {
-    keys Escape x
-    wait_question 'Save and Exit?'
-    keys Enter
-    wait_for 'Output filename:'
-    typed "$1"
-    keys Enter
-    expect_status 0
-}
-
 # same_as_editor KEY=VALUE...: bioscfg set of the source with these changes
 # writes the editor's OUT.ROM, and diff of the source and OUT.ROM lists
 # exactly their keys, in page order as given.
@@ -60,6 +49,7 @@ keys Right
 keys W Enter Enter Enter Enter Enter Enter Right Enter F 0 0 0 Enter Escape
 keys Right
 keys D Enter End Escape
+keys Escape
 save_as OUT.ROM
 same_as_editor 'diskette_a=2.88 MB' numlock=on ps2_mouse=Disabled console_baud=19.2K \
     serial_a_base=2F8 pci_irq_line.2=9 reserve_irq.9=Reserved mem_window.1.size=200 \
@@ -87,6 +77,7 @@ keys Right
 keys W Enter Enter Enter Enter Enter End Escape
 keys Right
 keys D End Escape
+keys Escape
 save_as OUT.ROM
 same_as_editor 'diskette_b=2.88 mb' 'secured_setup= YES ' 'serial_b=OS Controlled' \
     isa_graphics=No mem_window.0.page=abch io_window.0.size=16 'post_port=On-board COM B'

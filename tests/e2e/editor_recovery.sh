@@ -26,16 +26,10 @@ edit_three_pages() {
     wait_for "Edit Defaults"
 }
 
-# save_as NAME: "Save and Exit" from the main menu; a normal exit, with the
-# line naming the file written below the screen given back.
-save_as() {
-    keys x
-    wait_question "Save and Exit?"
-    keys y
-    wait_for "Output filename:"
-    typed "$1"
-    keys Enter
-    expect_status 0
+# saved_as NAME: save_as NAME, a normal exit, with the line naming the file
+# written below the screen given back.
+saved_as() {
+    save_as "$1"
     expect_working_copy gone
     expect_source_unchanged
     expect_screen_given_back 2
@@ -44,7 +38,7 @@ save_as() {
 # The image the editor saves after those edits, for the comparisons below.
 start saved sample.img
 edit_three_pages
-save_as saved.img
+saved_as saved.img
 saved="$dir/saved.img"
 
 # expect_recovered: QN____QN.CHG holds the three settings and nothing else,
@@ -116,7 +110,7 @@ for ending in quit save; do
         keys y
         expect_normal_exit
     else
-        save_as out.img
+        saved_as out.img
     fi
     [ ! -e "$dir/QN____QN.CHG" ] || fail "QN____QN.CHG after a normal exit ($ending)"
 done

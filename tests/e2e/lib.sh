@@ -421,6 +421,19 @@ expect_screen_given_back() {
     [ "$cursor_row" = "${1:-1}" ] || fail "cursor on row $cursor_row, expected ${1:-1}"
 }
 
+# save_as NAME: "Save and Exit" from biosedit's main menu under NAME; the
+# editor ends with status 0.
+save_as() {
+    wait_for "Edit Defaults"
+    keys x
+    wait_question "Save and Exit?"
+    keys y
+    wait_for "Output filename:"
+    typed "$1"
+    keys Enter
+    expect_status 0
+}
+
 # add_module KEY NAME: from biosedit's main menu, runs "Add New Logo" (l) or
 # "Add New Video" (v) with NAME typed at the prompt, and waits until the
 # action is over (its prompt and PLEASE WAIT window gone).

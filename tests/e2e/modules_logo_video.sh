@@ -24,18 +24,6 @@ hex() { od -A n -t x1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
 # same_bytes A OFFSET_A B OFFSET_B COUNT
 same_bytes() { cmp -s -i "$2:$4" -n "$5" "$1" "$3"; }
 
-# save_as NAME: Save and Exit under NAME, status 0.
-save_as() {
-    wait_for "Edit Defaults"
-    keys x
-    wait_question "Save and Exit?"
-    keys y
-    wait_for "Output filename:"
-    typed "$1"
-    keys Enter
-    expect_status 0
-}
-
 # expect_module FILE INPUT: the logo module of INPUT stands at offset 0 of
 # FILE (the builder's header, bytes 23-26 equal to 19-22, then data that
 # decodes to INPUT with liblhasa); its data size in $n.
