@@ -46,7 +46,7 @@ for script in "$@"; do
     if output=$(bash "$here/$script.sh" "$EXE" "$MAKE_SAMPLE" "${args[@]}" 2>&1); then
         echo "ok   $script"
     else
-        fail "$script:"
+        fail "$script (status $?):"
         sed 's/^/     /' <<< "$output" >&2
     fi
 done

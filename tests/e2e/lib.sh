@@ -42,6 +42,15 @@ fail() {
     echo "FAIL [$scenario]: $*" >&2
     failures=$((failures + 1))
 }
+# A command that fails outside a condition ends a script run with set -e:
+# the script says which and where, and keeps its scratch directory, rather
+# than ending without a word. (Only where errexit is on; the trap reaches
+# functions and subshells with set -E.)
+stopped_by_failure() { # STATUS FILE LINE COMMAND
+    if [[ $- == *e* ]]; then fail "stopped by a failed command (status $1) at ${2##*/}:$3: $4"; fi
+}
+set -E
+trap 'stopped_by_failure $? "${BASH_SOURCE[0]}" "$LINENO" "$BASH_COMMAND"' ERR
 
 # finish: the script's verdict; a script may define show_failure_context to
 # print what helps after a failure.
@@ -131,7 +140,15 @@ wait_for() {
     poll on_screen "$1" && return 0
     fail "waited in vain for: $1"
     screen >&2
+    pane_processes >&2
     return 1
+}
+# pane_processes: what runs on the pane's terminal, for a failure's report.
+pane_processes() {
+    local tty
+    tty=$(tm display -p -t "$pane" '#{pane_tty}')
+    echo "processes on $tty:"
+    ps -o pid=,stat=,etime=,args= -t "${tty#/dev/}" || true
 }
 # wait_gone TEXT: until TEXT is no longer shown.
 wait_gone() {
@@ -326,6 +343,11 @@ expect_attr() {
 # biosedit.exe and runs under Wine, started by cmd after the marker line:
 # Wine's console knows only what was written through it, so the marker must
 # be written there for its giving back to be seen.
+#
+# A start waits longer for biosedit's first sign than the other waits do: a
+# start under Wine is two Windows processes, cmd then biosedit.exe, and on a
+# loaded machine one has shown nothing for more than 20 s.
+launch_deadline=$((e2e_deadline * 6))
 
 # on_wine: the program is the Windows one under Wine.
 on_wine() { [ -n "${BIOSEDIT_WINE:-}" ]; }
@@ -349,7 +371,8 @@ biosedit_command() {
 # $scratch/NAME (made with a sample.img if new; its pristine copy kept
 # outside), after a marker line to see the screen given back; sets $dir. A
 # directory may see several starts. The exit status lands in $dir/.status.
-# $pane_columns and $pane_lines, if set, give the pane another size.
+# $pane_columns and $pane_lines, if set, give the pane another size. Returns
+# once biosedit has shown something or ended.
 start() {
     scenario=$1
     shift
@@ -361,6 +384,13 @@ start() {
     starts=$((${starts:-0} + 1))
     open_pane "$scenario-$starts" "${pane_columns:-80}" "${pane_lines:-25}" "$dir" \
         "$(biosedit_command "$@"); echo \"status=\$?\" > '$dir/.status'; sleep 600"
+    e2e_deadline=$launch_deadline poll launched && return 0
+    fail "nothing came from biosedit within $launch_deadline s of its start"
+    pane_processes >&2
+}
+# launched: biosedit has shown something beyond the marker line, or ended.
+launched() {
+    ended || screen | grep -qv -e '^BEFORE-BIOSEDIT$' -e '^ *$'
 }
 
 # prepare NAME: makes the scenario's directory before start, to arrange files.
