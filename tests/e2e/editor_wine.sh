@@ -45,6 +45,7 @@ for script in "$@"; do
     esac
     if output=$(bash "$here/$script.sh" "$EXE" "$MAKE_SAMPLE" "${args[@]}" 2>&1); then
         echo "ok   $script"
+        grep '^note: ' <<< "$output" | sed 's/^/     /'
     else
         fail "$script (status $?):"
         sed 's/^/     /' <<< "$output" >&2

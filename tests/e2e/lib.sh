@@ -28,6 +28,7 @@ failures=0
 scenario=${scenario:-$(basename "$0" .sh)}
 pane=""
 exit_hooks=()
+consoles_lost=()
 
 at_exit() { exit_hooks+=("$1"); }
 run_exit_hooks() {
@@ -61,6 +62,9 @@ finish() {
         exit 1
     fi
     echo "all checks passed"
+    if ((${#consoles_lost[@]})); then
+        echo "note: Wine's console showed nothing of a start, made again: ${consoles_lost[*]}"
+    fi
 }
 
 # poll CMD...: runs CMD until it succeeds, for at most the deadline.
@@ -373,6 +377,11 @@ biosedit_command() {
 # directory may see several starts. The exit status lands in $dir/.status.
 # $pane_columns and $pane_lines, if set, give the pane another size. Returns
 # once biosedit has shown something or ended.
+#
+# Under Wine a start has, rarely, ended with the pane blank: nothing of the
+# console reached the terminal, not even cmd's marker line written before
+# biosedit.exe starts. Such a start is made again, once, from the files as
+# they were before it, and finish reports it.
 start() {
     scenario=$1
     shift
@@ -381,17 +390,32 @@ start() {
     [ -e "$dir/sample.img" ] || "$MAKE_SAMPLE" "$dir/sample.img" >/dev/null
     cp "$dir/sample.img" "$scratch/$scenario.pristine"
     rm -f "$dir/.status"
+    if on_wine; then
+        rm -rf "$scratch/$scenario.before"
+        cp -a "$dir" "$scratch/$scenario.before"
+    fi
+    launch "$@" || return 0
+    on_wine && ended && pane_blank || return 0
+    consoles_lost+=("$scenario ($(cat "$dir/.status"))")
+    tm kill-session -t "$pane"
+    rm -rf "$dir"
+    cp -a "$scratch/$scenario.before" "$dir"
+    launch "$@" || true
+}
+launch() {
     starts=$((${starts:-0} + 1))
     open_pane "$scenario-$starts" "${pane_columns:-80}" "${pane_lines:-25}" "$dir" \
         "$(biosedit_command "$@"); echo \"status=\$?\" > '$dir/.status'; sleep 600"
     e2e_deadline=$launch_deadline poll launched && return 0
     fail "nothing came from biosedit within $launch_deadline s of its start"
     pane_processes >&2
+    return 1
 }
 # launched: biosedit has shown something beyond the marker line, or ended.
 launched() {
     ended || screen | grep -qv -e '^BEFORE-BIOSEDIT$' -e '^ *$'
 }
+pane_blank() { ! screen | grep -q '[^ ]'; }
 
 # prepare NAME: makes the scenario's directory before start, to arrange files.
 prepare() {
