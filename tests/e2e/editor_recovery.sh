@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The recovery file of biosedit in a tmux pane: after edits on three pages,
 # an end without saving (error 13 by Esc, Esc at "Add New Logo"; the module
-# builder's own exit; the pane killed, SIGHUP; SIGTERM) leaves QN____QN.CHG
+# builder's own exit; the pane killed, SIGHUP; the pane killed under a
+# biosedit in a session of its own, so that no SIGHUP comes and the terminal
+# is found gone: status 1 and a line saying so; SIGTERM) leaves QN____QN.CHG
 # holding those settings, the last line on standard error names it, and
 # `bioscfg apply` of it on the source gives the image the editor saves after
 # the same edits, byte for byte. A normal exit ("Quit without saving?" Yes,
@@ -65,10 +67,13 @@ mem_window.0.size = 1Fh" ] || fail "QN____QN.CHG holds: $(cat "$chg")"
 # The pid of biosedit in the pane (the child of the pane's shell).
 biosedit_pid() { pgrep -P "$(tm display -p -t "$pane" '#{pane_pid}')" -x biosedit; }
 
-endings=(error13 builder_exit sighup sigterm)
-on_wine && endings=(error13 builder_exit) # the signals are Linux's
+endings=(error13 builder_exit sighup terminal_gone sigterm)
+on_wine && endings=(error13 builder_exit) # the signals and sessions are Linux's
 for ending in "${endings[@]}"; do
     launch_redirect="2>../$ending.err"
+    launch_env=""
+    [ "$ending" = terminal_gone ] &&
+        launch_env="setsid -w bash -c '\"\$0\" \"\$@\"; echo status=\$? >../$ending.status'"
     start "$ending" sample.img
     edit_three_pages
     case $ending in
@@ -88,6 +93,14 @@ for ending in "${endings[@]}"; do
         expect_status 255
         ;;
     sighup) tm kill-pane -t "$pane" ;;
+    terminal_gone)
+        tm kill-pane -t "$pane"
+        poll test -s "$scratch/$ending.status" || true
+        [ "$(cat "$scratch/$ending.status" 2>/dev/null)" = status=1 ] ||
+            fail "a terminal gone: $(cat "$scratch/$ending.status" 2>/dev/null || echo "no status")"
+        grep -qxF "biosedit: the terminal has gone" "$scratch/$ending.err" ||
+            fail "no line says the terminal has gone: $(cat "$scratch/$ending.err")"
+        ;;
     sigterm)
         kill -TERM "$(biosedit_pid)"
         expect_status 143
@@ -95,7 +108,7 @@ for ending in "${endings[@]}"; do
     esac
     expect_recovered
 done
-launch_redirect=""
+launch_redirect="" launch_env=""
 
 # Normal exits leave no recovery file, and take away one an earlier run left:
 # "Quit without saving?" answered Yes after edits, and a save.

@@ -186,13 +186,26 @@ static BOOL WINAPI on_console_event(DWORD event) {
     ExitProcess(static_cast<UINT>(ended_by_console));
 }
 
+static std::string program_name();
+
+// The console lost under the program (its input can no longer be read):
+// given back as far as it still can be, then one line on standard error,
+// which may be a file, and status 1.
+[[noreturn]] static void console_lost() {
+    DWORD error = GetLastError();
+    console_give_back();
+    std::fprintf(stderr, "%s: the console has gone (error %lu)\n", program_name().c_str(),
+                 static_cast<unsigned long>(error));
+    end_process(1);
+}
+
 // Decodes the console's events into `keys`; waits for one when `wait` is
 // set, else takes only those already there.
 static void take_events(bool wait) {
     DWORD count = 0;
     if (!wait && (!GetNumberOfConsoleInputEvents(input, &count) || count == 0)) return;
     INPUT_RECORD records[64];
-    if (!ReadConsoleInputW(input, records, 64, &count)) end_process(1); // the console has gone
+    if (!ReadConsoleInputW(input, records, 64, &count)) console_lost();
     for (DWORD i = 0; i < count; ++i) {
         const INPUT_RECORD& r = records[i];
         if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {

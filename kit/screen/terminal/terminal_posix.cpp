@@ -166,15 +166,28 @@ static void read_available() {
     if (too_small) parser.clear();
 }
 
+static void terminal_give_back();
+
+// The terminal lost under the program with no signal to say so (hung up
+// while it is not the program's controlling terminal, or unreadable): given
+// back as far as it still can be, then one line on standard error, which
+// may be a file, and status 1.
+[[noreturn]] static void terminal_lost(const std::string& why) {
+    terminal_give_back();
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    end_process(1);
+}
+
 // Waits for a byte, a signal's event or the end of `wait` ms (-1: no end).
 // Polling the wake pipe beside the terminal means a signal that comes just
 // before the wait still ends it.
 static void wait_for_input(long wait) {
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
     int ready = poll(fds, 2, wait < 0 ? -1 : static_cast<int>(wait));
-    if (ready < 0 && errno != EINTR) end_process(1);
+    if (ready < 0 && errno != EINTR)
+        terminal_lost(std::string("the terminal cannot be read: ") + std::strerror(errno));
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
-        end_process(1); // the terminal has gone
+        terminal_lost("the terminal has gone");
 }
 
 static uint16_t terminal_read_key() {
