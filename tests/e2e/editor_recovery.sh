@@ -73,7 +73,7 @@ for ending in "${endings[@]}"; do
     launch_redirect="2>../$ending.err"
     launch_env=""
     [ "$ending" = terminal_gone ] &&
-        launch_env="setsid -w bash -c '\"\$0\" \"\$@\"; echo status=\$? >../$ending.status'"
+        launch_env="setsid -w bash -c '\"\$0\" \"\$@\"; echo status=\$? >.status'"
     start "$ending" sample.img
     edit_three_pages
     case $ending in
@@ -94,10 +94,8 @@ for ending in "${endings[@]}"; do
         ;;
     sighup) tm kill-pane -t "$pane" ;;
     terminal_gone)
-        tm kill-pane -t "$pane"
-        poll test -s "$scratch/$ending.status" || true
-        [ "$(cat "$scratch/$ending.status" 2>/dev/null)" = status=1 ] ||
-            fail "a terminal gone: $(cat "$scratch/$ending.status" 2>/dev/null || echo "no status")"
+        tm kill-pane -t "$pane" # the pane's shell goes with it; the wrapper writes .status
+        expect_status 1
         grep -qxF "biosedit: the terminal has gone" "$scratch/$ending.err" ||
             fail "no line says the terminal has gone: $(cat "$scratch/$ending.err")"
         ;;

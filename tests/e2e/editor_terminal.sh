@@ -83,7 +83,7 @@ wait_for "Edit Defaults"
 keys 'C-\'
 expect_status 131
 expect_screen_given_back
-modes=$(stty -a -F "$(tm display -p -t "$pane" '#{pane_tty}')" | tr ' ;' '\n\n' |
+modes=$(stty -a -F "$(pane_tty)" | tr ' ;' '\n\n' |
     grep -E -x -e '-?icanon' -e '-?echo' -e '-?onlcr' | tr '\n' ' ')
 [ "$modes" = "onlcr icanon echo " ] || fail "terminal modes after Ctrl-\\: $modes"
 expect_source_unchanged

@@ -6,7 +6,7 @@
 #                       at_exit CMD runs CMD first
 #   checks              fail MESSAGE (counted, the script goes on), finish
 #   panes               open_pane NAME COLUMNS LINES DIR COMMAND on a private
-#                       tmux server; screen, row, pane_state
+#                       tmux server; screen, row, pane_state, pane_tty
 #   waits               wait_for, wait_gone, expect_line, wait_question, settle,
 #                       expect_text, expect_attr, expect_status: all poll until
 #                       one deadline, $E2E_DEADLINE seconds (20 unless set)
@@ -90,6 +90,7 @@ open_pane() {
 }
 
 screen() { tm capture-pane -p -N -t "$pane" "$@"; }
+pane_tty() { tm display -p -t "$pane" '#{pane_tty}'; }
 row() { screen | sed -n "$(($1 + 1))p"; }
 # cursor: "1 ROW COL" for a shown cursor, "0 ROW COL" for a hidden one; under
 # Wine "0" alone, as Wine's console leaves a hidden cursor after the last
@@ -150,7 +151,7 @@ wait_for() {
 # pane_processes: what runs on the pane's terminal, for a failure's report.
 pane_processes() {
     local tty
-    tty=$(tm display -p -t "$pane" '#{pane_tty}')
+    tty=$(pane_tty)
     echo "processes on $tty:"
     ps -o pid=,stat=,etime=,args= -t "${tty#/dev/}" || true
 }
@@ -194,7 +195,7 @@ idle() {
 # and waits for the next one.
 settle() {
     local tty end=$((SECONDS + e2e_deadline)) last="" now
-    tty=$(tm display -p -t "$pane" '#{pane_tty}')
+    tty=$(pane_tty)
     while ((SECONDS < end)); do
         if idle "$tty"; then
             now=$(pane_state)
@@ -221,7 +222,7 @@ wine_key() {
     Home) tm send-keys -t "$pane" -l $'\e[H' ;;
     End) tm send-keys -t "$pane" -l $'\e[F' ;;
     C-c)
-        tty=$(tm display -p -t "$pane" '#{pane_tty}')
+        tty=$(pane_tty)
         pkill -INT -t "${tty#/dev/}" -x "$(basename "$BIOSEDIT")" || fail "no $BIOSEDIT to send Ctrl+C to"
         ;;
     esac

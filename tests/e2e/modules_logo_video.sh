@@ -156,7 +156,7 @@ expect_status 255
 wait_for "module builder: ERROR: file HDR.bin has a header, but no data!"
 screen | grep -qF BEFORE-BIOSEDIT || fail "the screen before the start is not back"
 expect_cursor shown
-modes=$(stty -F "$(tm display -p -t "$pane" '#{pane_tty}')" -a)
+modes=$(stty -F "$(pane_tty)" -a)
 grep -qw icanon <<<"$modes" && grep -qw echo <<<"$modes" || fail "terminal modes not given back: $modes"
 expect_working_copy present
 
